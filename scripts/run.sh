@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds a release binary and starts the player.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build.sh build/release Release -DTUNORAMA_TESTS=OFF -DTUNORAMA_BENCH=OFF
+exec build/release/src/tunorama

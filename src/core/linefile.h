@@ -1,0 +1,73 @@
+#pragma once
+// Line files: every text file the program keeps is UTF-8 text cut into lines.
+// Writing ends every line with CR LF; reading ends a line at LF and drops CR.
+//
+// All of them pass through one file channel: at most one file is open at a
+// time, an open while another file is open fails, and every operation closes
+// what it opened before it returns, also when it fails.
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSaveFile;
+
+namespace tunorama {
+
+class FileChannel {
+ public:
+  static bool busy();
+
+ private:
+  friend class LineWriter;
+  friend class ChannelLease;
+  static bool acquire();
+  static void release();
+};
+
+// Writes a file as three separate steps, so that a caller who skips failing
+// steps can skip each one on its own. The lines go to a temporary file beside
+// the target, which replaces the target only at a close after which every
+// write succeeded: a write that fails half-way (a full disk) leaves the old
+// content whole. Opening and closing without a write leaves an empty file.
+class LineWriter {
+ public:
+  LineWriter();
+  ~LineWriter();  // closes, like close()
+  LineWriter(const LineWriter&) = delete;
+  LineWriter& operator=(const LineWriter&) = delete;
+
+  // Fails when the target cannot be written (missing directory, a directory,
+  // no permission, a read-only file) or the channel is busy.
+  bool open(const QString& path);
+  // Fails when no file is open or the write fails; a failed write spoils the
+  // file so that close() keeps the old content.
+  bool writeLine(const QString& text);
+  // Frees the channel; replaces the target when everything succeeded.
+  // Returns false when the target was left as it was. Without an open file it
+  // does nothing and returns true.
+  bool close();
+  bool isOpen() const { return file_ != nullptr; }
+
+ private:
+  std::unique_ptr<QSaveFile> file_;
+};
+
+// Runs onLine for every line ending in LF, in file order; a CR anywhere is
+// dropped, and characters after the last LF are never delivered. onLine
+// returns false to end the scan (the scan then fails). Fails when the file is
+// missing, unreadable, a directory or the channel is busy. An empty file
+// delivers nothing and succeeds.
+using LineHandler = std::function<bool(const QString& line)>;
+bool scanLines(const QString& path, const LineHandler& onLine);
+
+// The text up to the first CR (an LF in it is kept). Fails on a missing,
+// unreadable or empty file, or a busy channel.
+std::optional<QString> readFirstLine(const QString& path);
+
+// The first field of the first line: leading blanks skipped, ending at a
+// comma, CR or LF; a field in double quotes ends at the closing quote; blanks
+// at its end are dropped. Fails like readFirstLine.
+std::optional<QString> readFirstField(const QString& path);
+
+}  // namespace tunorama

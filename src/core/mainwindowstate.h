@@ -1,0 +1,67 @@
+#pragma once
+// All of the program's working state, owned by the main window for the whole
+// run. The view shows these fields; every behaviour reads and writes them.
+#include "core/observed.h"
+
+#include <QString>
+
+namespace tunorama {
+
+// Scroll bars: lower bound -1, upper bound 32767 until a track's duration is known.
+inline constexpr int kBarLower = -1;
+inline constexpr int kBarUpperInitial = 32767;
+// List indices are 16-bit: a playlist addresses at most this many entries.
+inline constexpr int kMaxEntries = 32767;
+
+struct MainWindowState {
+  MainWindowState() = default;
+  MainWindowState(const MainWindowState&) = delete;
+  MainWindowState& operator=(const MainWindowState&) = delete;
+
+  // Playlist: entry i is (trackNames[i], trackDirs[i]); the directory ends in
+  // the separator and the full path is the directory followed by the name.
+  ObservedList trackNames;
+  ObservedList trackDirs;
+  ListSelection selectedTrack{trackNames};  // -1: no entry selected
+  int currentTrack = 0;                     // may lie outside the playlist
+
+  // Karaoke: cue i is (cueFrames[i], cueCaptions[i]); loading may leave the
+  // two lists of different lengths.
+  ObservedList cueFrames;
+  ObservedList cueCaptions;
+  ListSelection selectedCue{cueFrames};
+  QString lyricText = QStringLiteral("Please Load a text file\r\nInto this textbox!\r\n");
+  int lyricPos = 0;
+  ObservedText pendingCaption{QStringLiteral("Testing 123")};
+  ObservedText frameText{QStringLiteral("0")};
+  ObservedText captionDisplay{QStringLiteral("Karaoke")};
+  QString cueBase;
+  ObservedFlag karaokeMode{false};
+  ObservedFlag lyricLoaded{false};
+  ObservedText startSkipCaption{QStringLiteral("&Start")};
+
+  // Playback.
+  ObservedText positionText{QStringLiteral("0")};
+  BoundedValue progress{kBarLower, kBarUpperInitial, 0};
+  BoundedValue selStart{kBarLower, kBarUpperInitial, 0};
+  ObservedText selStartText{QStringLiteral("0")};
+  BoundedValue selEnd{kBarLower, kBarUpperInitial, 0};
+  ObservedText selEndText{QStringLiteral("0")};
+  ObservedFlag loopMode{false};
+  ObservedFlag autoPlay{false};
+  ObservedFlag clickToPlay{true};
+  ObservedFlag muted{false};
+
+  // Start-up.
+  QString lastPlaylistDir;
+  QString lastPlaylistFile;
+  QString firstRunMark;
+  ObservedText windowTitle{QStringLiteral("Tunorama")};
+
+  // The full path of entry i, or nothing when i designates no entry.
+  std::optional<QString> trackPath(int i) const;
+  // The text of the selected entry, or the empty text with nothing selected.
+  QString selectedTrackText() const;
+};
+
+}  // namespace tunorama

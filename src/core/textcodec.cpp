@@ -1,0 +1,75 @@
+#include "core/textcodec.h"
+
+#include <cstdint>
+
+namespace tunorama {
+namespace {
+
+// Windows-1252 for 0x80..0x9F; the five unassigned bytes keep their C1 code
+// point, as Windows' own conversion does.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char16_t cp1252(unsigned char b) {
+  return (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : char16_t(b);
+}
+
+// Length of the valid UTF-8 sequence starting at p (2..4), or 0 when the
+// bytes there are not one (overlong forms, surrogates and values above
+// U+10FFFF are not valid).
+int utf8Sequence(const unsigned char* p, const unsigned char* end, char32_t& cp) {
+  const unsigned char b0 = p[0];
+  int len;
+  char32_t min;
+  if (b0 >= 0xC2 && b0 <= 0xDF) { len = 2; cp = b0 & 0x1F; min = 0x80; }
+  else if (b0 >= 0xE0 && b0 <= 0xEF) { len = 3; cp = b0 & 0x0F; min = 0x800; }
+  else if (b0 >= 0xF0 && b0 <= 0xF4) { len = 4; cp = b0 & 0x07; min = 0x10000; }
+  else return 0;
+  if (end - p < len) return 0;
+  for (int i = 1; i < len; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (p[i] & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+}  // namespace
+
+void appendDecoded(QString& out, std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = p + bytes.size();
+  const qsizetype base = out.size();
+  out.resize(base + qsizetype(bytes.size()));  // never more UTF-16 units than bytes
+  char16_t* dst = reinterpret_cast<char16_t*>(out.data()) + base;
+  char16_t* const start = dst;
+  while (p < end) {
+    const unsigned char b = *p;
+    if (b < 0x80) { *dst++ = b; ++p; continue; }
+    char32_t cp = 0;
+    const int len = utf8Sequence(p, end, cp);
+    if (len == 0) { *dst++ = cp1252(b); ++p; continue; }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      *dst++ = char16_t(0xD800 + (cp >> 10));
+      *dst++ = char16_t(0xDC00 + (cp & 0x3FF));
+    } else {
+      *dst++ = char16_t(cp);
+    }
+    p += len;
+  }
+  out.resize(base + (dst - start));
+}
+
+QString decodeFileText(std::string_view bytes) {
+  QString s;
+  appendDecoded(s, bytes);
+  return s;
+}
+
+QByteArray encodeFileText(const QString& text) { return text.toUtf8(); }
+
+}  // namespace tunorama

@@ -1,0 +1,16 @@
+#pragma once
+// Text in files is UTF-8. Older lyric and cue files were written in the
+// Windows-1252 code page, so a byte that is not part of a valid UTF-8
+// sequence is read as its Windows-1252 character.
+#include <QByteArray>
+#include <QString>
+#include <string_view>
+
+namespace tunorama {
+
+QString decodeFileText(std::string_view bytes);
+// Appends the decoded bytes to out (used by the line scanner to avoid copies).
+void appendDecoded(QString& out, std::string_view bytes);
+QByteArray encodeFileText(const QString& text);
+
+}  // namespace tunorama

@@ -1,0 +1,51 @@
+#pragma once
+// The media player as the program sees it: a set of operations, each of which
+// can fail and says so, and one notification.
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace tunorama {
+
+enum PlayState : int { Stopped = 0, Paused = 1, Playing = 2 };
+
+class MediaEngine {
+ public:
+  virtual ~MediaEngine() = default;
+
+  // Opens the file at that full path; play() then plays it.
+  virtual bool setFileName(const QString& path) = 0;
+  virtual bool play() = 0;
+  // Stops and rewinds to the start; the file stays open.
+  virtual bool stop() = 0;
+  virtual std::optional<double> getPosition() = 0;
+  virtual bool setPosition(double seconds) = 0;
+  virtual std::optional<double> getDuration() = 0;
+  virtual std::optional<int> getPlayState() = 0;
+  virtual bool setRate(double rate) = 0;
+  // Hundredths of a decibel: 0 full, -10000 silent; values outside are refused.
+  virtual std::optional<int> getVolume() = 0;
+  virtual bool setVolume(int volume) = 0;
+  virtual std::optional<bool> getMute() = 0;
+  virtual bool setMute(bool muted) = 0;
+  virtual bool setSelectionStart(double seconds) = 0;
+  virtual bool setSelectionEnd(double seconds) = 0;
+  virtual bool setRearmFlag(bool flag) = 0;
+  virtual bool setRearmValue(int value) = 0;
+  // The last call at shutdown: stops and releases the file.
+  virtual bool closeEngine() = 0;
+
+  // The one notification: delivered from the event queue after a file opened
+  // and on every change of the play state, never inside the call that caused it.
+  void setNotifyHandler(std::function<void()> handler) { notify_ = std::move(handler); }
+
+ protected:
+  void notify() {
+    if (notify_) notify_();
+  }
+
+ private:
+  std::function<void()> notify_;
+};
+
+}  // namespace tunorama

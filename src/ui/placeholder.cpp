@@ -1,0 +1,1 @@
+// placeholder so the ui library has a source until the main window lands

@@ -1,0 +1,67 @@
+#pragma once
+// Helpers shared by the tests: a temporary working directory, byte-exact file
+// fixtures, and fakes for the injected services.
+#include "core/services.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <optional>
+
+namespace tunorama::test {
+
+// A fresh temporary directory; with chdir it also becomes the working
+// directory until it is destroyed (the previous one is restored).
+class TempDir {
+ public:
+  explicit TempDir(bool chdir = false);
+  ~TempDir();
+  QString path() const { return dir_.path(); }
+  QString file(const QString& name) const { return dir_.filePath(name); }
+  // The directory with a trailing separator, as playlist entries store it.
+  QString slashed() const { return dir_.path() + QLatin1Char('/'); }
+
+ private:
+  QTemporaryDir dir_;
+  QString previous_;
+};
+
+bool writeBytes(const QString& path, const QByteArray& bytes);
+// The file's bytes, or nothing when it cannot be read.
+std::optional<QByteArray> readBytes(const QString& path);
+// Bytes from hex digits separated by blanks: "61 0D 0A".
+QByteArray hexBytes(const char* hex);
+// A directory listing of names with their contents, to compare before and after.
+QStringList snapshotDir(const QString& path);
+
+class FakePrompt : public Prompt {
+ public:
+  bool answer = true;
+  int asked = 0;
+  QString lastTitle, lastText;
+  bool askYesNo(const QString& title, const QString& text) override {
+    ++asked;
+    lastTitle = title;
+    lastText = text;
+    return answer;
+  }
+  void inform(const QString& title, const QString& text) override {
+    lastTitle = title;
+    lastText = text;
+  }
+};
+
+class FakePump : public EventPump {
+ public:
+  int runs = 0;
+  std::function<void()> onRun;
+  void processPendingEvents() override {
+    ++runs;
+    if (onRun) onRun();
+  }
+};
+
+}  // namespace tunorama::test
