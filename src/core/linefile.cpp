@@ -73,8 +73,11 @@ bool LineWriter::open(const QString& path) {
   if (file_) return false;  // this writer already holds the channel
   if (!FileChannel::acquire()) return false;
   const QFileInfo info(path);
-  // A read-only file is not replaced, even where the directory would allow it.
-  if (path.isEmpty() || info.isDir() || (info.exists() && !info.isWritable())) {
+  // A read-only file is not replaced, even where the directory would allow it,
+  // and even for root, who could write it anyway.
+  const bool readOnly =
+      info.exists() && (!info.isWritable() || !(info.permissions() & QFile::WriteOwner));
+  if (path.isEmpty() || info.isDir() || readOnly) {
     FileChannel::release();
     return false;
   }
