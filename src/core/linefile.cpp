@@ -125,16 +125,25 @@ bool scanLines(const QString& path, const LineHandler& onLine) {
     while (p < end) {
       const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
       const char* stop = lf ? lf : end;
-      for (const char* q = p; q < stop;) {
-        const char* cr = static_cast<const char*>(std::memchr(q, '\r', size_t(stop - q)));
-        const char* seg = cr ? cr : stop;
-        pending.append(q, size_t(seg - q));
-        q = cr ? cr + 1 : stop;
+      // Most lines end in CR LF: leave that CR out before looking for others.
+      const char* body = (lf && stop > p && stop[-1] == '\r') ? stop - 1 : stop;
+      const bool hasCr = body > p && std::memchr(p, '\r', size_t(body - p)) != nullptr;
+      if (lf && pending.empty() && !hasCr) {
+        // The whole line lies in this block: decode it in place.
+        line.resize(0);  // keeps the buffer when the handler kept no copy
+        appendDecoded(line, std::string_view(p, size_t(body - p)));
+      } else {
+        for (const char* q = p; q < body;) {
+          const char* cr = static_cast<const char*>(std::memchr(q, '\r', size_t(body - q)));
+          const char* seg = cr ? cr : body;
+          pending.append(q, size_t(seg - q));
+          q = cr ? cr + 1 : body;
+        }
+        if (!lf) break;
+        line.resize(0);  // keeps the buffer when the handler kept no copy
+        appendDecoded(line, pending);
+        pending.clear();
       }
-      if (!lf) break;
-      line.clear();
-      appendDecoded(line, pending);
-      pending.clear();
       if (!onLine(line)) return false;
       p = lf + 1;
     }

@@ -1,6 +1,7 @@
 #include "core/textcodec.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace tunorama {
 namespace {
@@ -47,8 +48,22 @@ void appendDecoded(QString& out, std::string_view bytes) {
   char16_t* dst = reinterpret_cast<char16_t*>(out.data()) + base;
   char16_t* const start = dst;
   while (p < end) {
+    // ASCII runs are the common case: find their length eight bytes at a
+    // time, then widen them in a loop the compiler vectorises.
+    const unsigned char* run = p;
+    while (end - run >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, run, 8);
+      if (w & 0x8080808080808080ull) break;
+      run += 8;
+    }
+    while (run < end && *run < 0x80) ++run;
+    const std::ptrdiff_t n = run - p;
+    for (std::ptrdiff_t i = 0; i < n; ++i) dst[i] = p[i];
+    dst += n;
+    p = run;
+    if (p == end) break;
     const unsigned char b = *p;
-    if (b < 0x80) { *dst++ = b; ++p; continue; }
     char32_t cp = 0;
     const int len = utf8Sequence(p, end, cp);
     if (len == 0) { *dst++ = cp1252(b); ++p; continue; }
