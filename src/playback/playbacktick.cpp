@@ -1,0 +1,76 @@
+#include "playback/playbacktick.h"
+
+#include "core/mainwindowstate.h"
+#include "core/wholeseconds.h"
+#include "karaoke/cuestore.h"
+#include "playback/mediaengine.h"
+#include "playback/transport.h"
+
+namespace tunorama {
+
+PlaybackTick::PlaybackTick(MainWindowState& state, MediaEngine& engine, CueStore& cues,
+                           Transport& transport)
+    : state_(state), engine_(engine), cues_(cues), transport_(transport) {}
+
+void PlaybackTick::onTick() {
+  cues_.lookupCaption(state_.positionText);
+
+  // The engine's real position against the bars' whole seconds; an
+  // unreadable position counts as outside the window.
+  auto pos = engine_.getPosition();
+  if (!pos || *pos < state_.selStart) engine_.setPosition(state_.selStart);
+
+  pos = engine_.getPosition();
+  if (!pos || *pos >= state_.selEnd) {
+    if (state_.loopMode) {
+      engine_.setPosition(state_.selStart);
+    } else {
+      engine_.stop();
+    }
+  }
+
+  pos = engine_.getPosition();
+  if (pos) {
+    if (const auto whole = toWholeSeconds(*pos)) state_.progress.set(*whole);
+  }
+  state_.positionText = secondsText(state_.progress);
+}
+
+void PlaybackTick::onPlayerNotify() {
+  for (BoundedValue* bar : {&state_.progress, &state_.selStart, &state_.selEnd}) {
+    if (const auto d = engine_.getDuration()) {
+      if (const auto whole = toWholeSeconds(*d)) bar->setUpper(*whole);
+    }
+  }
+  state_.selEnd.set(state_.selEnd.upper());
+
+  const bool autoPlay = state_.autoPlay;
+  const auto playState = engine_.getPlayState();
+  if (!playState || (autoPlay && *playState == Stopped)) transport_.nextTrack();
+}
+
+void PlaybackTick::seekFromProgress() { engine_.setPosition(state_.progress); }
+
+void PlaybackTick::onSelStartChanged() {
+  engine_.setSelectionStart(state_.selStart);
+  state_.selStartText = secondsText(state_.selStart);
+}
+
+void PlaybackTick::onSelEndChanged() {
+  state_.selEndText = secondsText(state_.selEnd);
+  engine_.setSelectionEnd(state_.selEnd);
+}
+
+void PlaybackTick::onSelStartTextChanged() {
+  if (const auto v = textToWholeSeconds(state_.selStartText)) state_.selStart.set(*v);
+}
+
+void PlaybackTick::onSelEndTextChanged() {
+  // A single character is taken for the start of a longer number being typed.
+  if (state_.selEndText.get().size() < 2) return;
+  if (const auto v = textToWholeSeconds(state_.selEndText)) state_.selEnd.set(*v);
+}
+
+void PlaybackTick::onPositionTextChanged() { state_.frameText = state_.positionText.get(); }
+
+}  // namespace tunorama

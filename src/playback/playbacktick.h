@@ -1,0 +1,37 @@
+#pragma once
+// Following playback: the 1 ms tick, the engine's notification, and the small
+// handlers that tie the three scroll bars and their text boxes together.
+// Every handler here skips a step that fails; a failed test counts as holding.
+namespace tunorama {
+
+struct MainWindowState;
+class MediaEngine;
+class CueStore;
+class Transport;
+
+class PlaybackTick {
+ public:
+  PlaybackTick(MainWindowState& state, MediaEngine& engine, CueStore& cues, Transport& transport);
+
+  // Shows the caption of the current second, keeps playback inside the play
+  // window (back to its start in Loop mode, a stop otherwise) and copies the
+  // position into Progress and the position text.
+  void onTick();
+  // Fits the bars to the track's duration, moves Select End to the end and,
+  // with AutoPlay on and playback stopped, goes on to the next track.
+  void onPlayerNotify();
+  void seekFromProgress();
+  void onSelStartChanged();
+  void onSelEndChanged();
+  void onSelStartTextChanged();
+  void onSelEndTextChanged();
+  void onPositionTextChanged();
+
+ private:
+  MainWindowState& state_;
+  MediaEngine& engine_;
+  CueStore& cues_;
+  Transport& transport_;
+};
+
+}  // namespace tunorama

@@ -1,0 +1,90 @@
+#include "playback/transport.h"
+
+#include "core/mainwindowstate.h"
+#include "karaoke/cuestore.h"
+#include "playback/mediaengine.h"
+
+namespace tunorama {
+
+Transport::Transport(MainWindowState& state, MediaEngine& engine, CueStore& cues)
+    : state_(state), engine_(engine), cues_(cues) {}
+
+bool Transport::rearmPlayer(bool abandon) {
+  bool ok = engine_.setRearmFlag(false);
+  if (!ok && abandon) return false;
+  ok = engine_.setRearmFlag(true) && ok;
+  if (!ok && abandon) return false;
+  ok = engine_.setRearmValue(0) && ok;
+  if (!ok && abandon) return false;
+  ok = engine_.setRearmValue(1) && ok;
+  return ok;
+}
+
+void Transport::openCurrent() {
+  if (const auto path = state_.trackPath(state_.currentTrack)) engine_.setFileName(*path);
+}
+
+void Transport::rememberOutgoingSelection() { outgoingEntryText_ = state_.selectedTrackText(); }
+
+void Transport::onTrackSelected() {
+  const int selected = state_.selectedTrack;
+  state_.currentTrack = selected;
+  if (state_.clickToPlay) {
+    state_.currentTrack = selected - 1;
+    if (!rearmPlayer(true)) return;
+    nextTrack();
+  }
+  if (!state_.karaokeMode) return;
+  const auto entry = state_.trackNames.value(state_.selectedTrack);
+  if (!entry) return;
+  // Cues authored for the entry selected until now would be lost when this
+  // entry's cues replace them: save them first, where a close would have.
+  cues_.saveAuthoredBeforeReplacing(CueStore::baseFor(outgoingEntryText_));
+  cues_.loadCues(CueStore::baseFor(*entry));
+}
+
+void Transport::playCurrent() {
+  openCurrent();
+  engine_.play();
+}
+
+void Transport::stopPlayback() { engine_.stop(); }
+
+void Transport::nextTrack() {
+  rearmPlayer(false);
+  state_.currentTrack += 1;
+  if (state_.currentTrack > state_.trackNames.size() - 1) state_.currentTrack = 0;
+  state_.selectedTrack.set(state_.currentTrack);  // may run onTrackSelected
+  openCurrent();
+  rearmPlayer(false);
+  engine_.play();
+}
+
+void Transport::previousTrack() {
+  state_.currentTrack -= 1;
+  if (state_.currentTrack < 0) state_.currentTrack = state_.trackNames.size() - 1;
+  state_.selectedTrack.set(state_.currentTrack);  // may run onTrackSelected
+  openCurrent();
+  engine_.play();
+}
+
+void Transport::setSpeed(double rate) { engine_.setRate(rate); }
+
+void Transport::volumeUp() {
+  if (const auto v = engine_.getVolume()) engine_.setVolume(*v + 500);
+}
+
+void Transport::volumeDown() {
+  if (const auto v = engine_.getVolume()) engine_.setVolume(*v - 500);
+}
+
+void Transport::toggleMute() {
+  const auto muted = engine_.getMute();
+  // The choice follows the engine, not the check mark; an unreadable state
+  // counts as muted, so the command unmutes.
+  const bool mute = muted.has_value() && !*muted;
+  engine_.setMute(mute);
+  state_.muted = mute;
+}
+
+}  // namespace tunorama

@@ -1,0 +1,52 @@
+#pragma once
+// Track selection and the transport: what selecting an entry, Play, Stop,
+// Next, Previous and the speed, volume and mute commands ask of the engine.
+//
+// Selecting an entry with "Click to play" on steps currentTrack back by one
+// and runs Next, and Next selects the entry it moves to; that nesting comes to
+// rest because writing the selection it already has runs nothing.
+#include <QString>
+
+namespace tunorama {
+
+struct MainWindowState;
+class MediaEngine;
+class CueStore;
+
+class Transport {
+ public:
+  Transport(MainWindowState& state, MediaEngine& engine, CueStore& cues);
+
+  // Runs on every change of the selection. The first step that fails ends it;
+  // what was done stays done.
+  void onTrackSelected();
+  // Remembers which entry was selected just before the selection changes, so
+  // cues authored for it can be saved before another entry's cues replace them.
+  void rememberOutgoingSelection();
+
+  // The commands below skip a failing step and go on with the next; a failed
+  // test counts as holding.
+  void playCurrent();
+  void stopPlayback();
+  void nextTrack();
+  void previousTrack();
+  void setSpeed(double rate);
+  void volumeUp();
+  void volumeDown();
+  void toggleMute();
+
+ private:
+  // The four rearm settings; with abandon set it stops at the first refusal
+  // and returns false.
+  bool rearmPlayer(bool abandon);
+  // setFileName with the path of entry currentTrack; an index that designates
+  // no entry opens nothing.
+  void openCurrent();
+
+  MainWindowState& state_;
+  MediaEngine& engine_;
+  CueStore& cues_;
+  QString outgoingEntryText_;
+};
+
+}  // namespace tunorama

@@ -1,0 +1,186 @@
+// The tick, the player notification and the scroll-bar handlers against a
+// recording engine, through the wired core.
+#include "app/playercore.h"
+#include "support/fakeengine.h"
+#include "support/testutil.h"
+
+#include <gtest/gtest.h>
+
+using namespace tunorama;
+using namespace tunorama::test;
+
+namespace {
+
+class TickTest : public ::testing::Test {
+ protected:
+  FakeEngine engine;
+  FakePrompt prompt;
+  FakePump pump;
+  PlayerCore core{engine, prompt, pump};
+  MainWindowState& s = core.state;
+  PlaybackTick& tick = core.tick();
+};
+
+}  // namespace
+
+TEST_F(TickTest, BeforeTheFirstNotificationEveryTickStopsOrLoops) {
+  engine.position = 0;
+  tick.onTick();
+  EXPECT_EQ(engine.count("stop()"), 1);
+  s.loopMode = true;
+  engine.calls.clear();
+  tick.onTick();
+  EXPECT_EQ(engine.count("stop()"), 0);
+  EXPECT_EQ(engine.count("setPosition(0)"), 1);
+}
+
+TEST_F(TickTest, PositionIsRoundedHalvesToEven) {
+  engine.duration = 100;
+  tick.onPlayerNotify();
+  struct Case {
+    double pos;
+    int progress;
+    const char* text;
+  };
+  for (const Case c : {Case{2.5, 2, "2"}, Case{3.5, 4, "4"}, Case{7.49, 7, "7"}}) {
+    engine.position = c.pos;
+    tick.onTick();
+    EXPECT_EQ(s.progress, c.progress) << c.pos;
+    EXPECT_EQ(s.positionText.get(), c.text);
+    EXPECT_EQ(s.frameText.get(), c.text);
+  }
+}
+
+TEST_F(TickTest, PlayWindowAndLoop) {
+  engine.duration = 60;
+  tick.onPlayerNotify();
+  s.selStart.set(10);
+  s.selEnd.set(20);
+
+  engine.position = 3;  // before the window: seek to its start
+  tick.onTick();
+  EXPECT_EQ(engine.position, 10);
+  EXPECT_EQ(s.progress, 10);
+
+  engine.position = 20;  // at its end: stop without Loop
+  engine.playState = Playing;
+  tick.onTick();
+  EXPECT_EQ(engine.playState, int(Stopped));
+
+  s.loopMode = true;
+  engine.position = 25;  // with Loop: back to the start
+  tick.onTick();
+  EXPECT_EQ(engine.position, 10);
+
+  s.selStart.set(30);  // start at or above the end: every tick seeks to the start
+  engine.calls.clear();
+  tick.onTick();
+  EXPECT_GE(engine.count("setPosition(30)"), 1);
+}
+
+TEST_F(TickTest, UnreadablePositionCountsAsOutsideTheWindow) {
+  engine.duration = 60;
+  tick.onPlayerNotify();
+  s.selStart.set(5);
+  s.progress.set(8);
+  engine.failing = {"getPosition"};
+  engine.calls.clear();
+  tick.onTick();
+  EXPECT_EQ(engine.count("setPosition(5)"), 1);
+  EXPECT_EQ(engine.count("stop()"), 1);
+  EXPECT_EQ(s.progress, 8);
+  EXPECT_EQ(s.positionText.get(), "8");
+}
+
+TEST_F(TickTest, NotificationFitsTheBarsAndMovesSelectEnd) {
+  s.selStart.set(500);
+  s.selEnd.set(400);
+  engine.duration = 200.5;  // rounds to 200
+  tick.onPlayerNotify();
+  for (const BoundedValue* b : {&s.progress, &s.selStart, &s.selEnd}) EXPECT_EQ(b->upper(), 200);
+  EXPECT_EQ(s.selStart, 200);  // pulled down by the lower bound
+  EXPECT_EQ(s.selStartText.get(), "200");
+  EXPECT_EQ(s.selEnd, 200);
+  EXPECT_EQ(s.selEndText.get(), "200");
+  EXPECT_EQ(engine.count("setSelectionEnd(200)"), 1);
+
+  // A track too long for 16 bits leaves the bounds; Select End still moves.
+  s.selEnd.set(50);
+  engine.duration = 32767.5;
+  tick.onPlayerNotify();
+  EXPECT_EQ(s.selEnd.upper(), 200);
+  EXPECT_EQ(s.selEnd, 200);
+}
+
+TEST_F(TickTest, AutoPlayAdvancesOnlyWhenStopped) {
+  for (const char* n : {"a", "b"}) {
+    s.trackNames.append(n);
+    s.trackDirs.append("/m/");
+  }
+  s.clickToPlay = false;
+  struct Case {
+    bool autoPlay;
+    int playState;
+    bool failState;
+    bool advances;
+  };
+  const Case cases[] = {{false, Stopped, false, false},
+                        {true, Playing, false, false},
+                        {true, Stopped, false, true},
+                        {false, Playing, true, true}};  // unreadable state: Next either way
+  for (const auto& c : cases) {
+    s.autoPlay = c.autoPlay;
+    engine.playState = c.playState;
+    engine.failing.clear();
+    if (c.failState) engine.failing = {"getPlayState"};
+    engine.calls.clear();
+    tick.onPlayerNotify();
+    EXPECT_EQ(engine.count("play()"), c.advances ? 1 : 0) << c.autoPlay << c.playState;
+  }
+}
+
+TEST_F(TickTest, SelectTextBoxesAndBarsFollowEachOther) {
+  struct Case {
+    const char* startText;
+    int start;
+    const char* shown;
+  };
+  // 07 and 3.7 are rewritten as plain whole seconds; non-numbers and values
+  // outside the bar's bounds change nothing and stay as typed.
+  const Case cases[] = {{"5", 5, "5"},     {"07", 7, "7"},      {"3.7", 4, "4"},
+                        {"abc", 4, "abc"}, {"-2", 4, "-2"},     {"40000", 4, "40000"},
+                        {"4", 4, "4"}};
+  for (const auto& c : cases) {
+    s.selStartText = QString::fromLatin1(c.startText);
+    EXPECT_EQ(s.selStart, c.start) << c.startText;
+    EXPECT_EQ(s.selStartText.get(), c.shown) << c.startText;
+  }
+
+  s.selEndText = QStringLiteral("5");  // one character: nothing
+  EXPECT_EQ(s.selEnd, 0);
+  s.selEndText = QStringLiteral("15");
+  EXPECT_EQ(s.selEnd, 15);
+  EXPECT_EQ(engine.count("setSelectionEnd(15)"), 1);
+
+  s.selEnd.set(9);  // moving the bar rewrites the box
+  EXPECT_EQ(s.selEndText.get(), "9");
+}
+
+TEST_F(TickTest, ProgressSeeksOnlyWhenDragged) {
+  engine.duration = 60;
+  tick.onPlayerNotify();
+  engine.calls.clear();
+  s.progress.set(20);  // a write from code runs nothing
+  EXPECT_EQ(engine.countPrefix("setPosition"), 0);
+  tick.seekFromProgress();
+  EXPECT_EQ(engine.count("setPosition(20)"), 1);
+}
+
+TEST_F(TickTest, TypedPositionGoesToFrameUntilTheNextTick) {
+  s.positionText = QStringLiteral("42");
+  EXPECT_EQ(s.frameText.get(), "42");
+  engine.position = 0;
+  s.loopMode = true;
+  tick.onTick();
+  EXPECT_EQ(s.frameText.get(), "0");
+}

@@ -1,0 +1,101 @@
+#include "support/fakeengine.h"
+
+namespace tunorama::test {
+
+bool FakeEngine::record(const QString& op, const QString& args) {
+  calls << op + QLatin1Char('(') + args + QLatin1Char(')');
+  return !failing.contains(op);
+}
+
+int FakeEngine::countPrefix(const QString& prefix) const {
+  int n = 0;
+  for (const QString& c : calls) n += c.startsWith(prefix);
+  return n;
+}
+
+int FakeEngine::deliverNotifications() {
+  int n = 0;
+  while (pendingNotifications > 0) {
+    --pendingNotifications;
+    ++n;
+    notify();
+  }
+  return n;
+}
+
+bool FakeEngine::setFileName(const QString& path) {
+  if (!record("setFileName", path)) return false;
+  playState = Stopped;
+  position = 0;
+  ++pendingNotifications;
+  return true;
+}
+
+bool FakeEngine::play() {
+  if (!record("play")) return false;
+  if (playState != Playing) ++pendingNotifications;
+  playState = Playing;
+  return true;
+}
+
+bool FakeEngine::stop() {
+  if (!record("stop")) return false;
+  if (playState != Stopped) ++pendingNotifications;
+  playState = Stopped;
+  position = 0;
+  return true;
+}
+
+std::optional<double> FakeEngine::getPosition() {
+  if (!record("getPosition")) return std::nullopt;
+  return position;
+}
+
+bool FakeEngine::setPosition(double s) {
+  if (!record("setPosition", QString::number(s))) return false;
+  position = s;
+  return true;
+}
+
+std::optional<double> FakeEngine::getDuration() {
+  if (!record("getDuration")) return std::nullopt;
+  return duration;
+}
+
+std::optional<int> FakeEngine::getPlayState() {
+  if (!record("getPlayState")) return std::nullopt;
+  return playState;
+}
+
+bool FakeEngine::setRate(double r) { return record("setRate", QString::number(r)); }
+
+std::optional<int> FakeEngine::getVolume() {
+  if (!record("getVolume")) return std::nullopt;
+  return volume;
+}
+
+bool FakeEngine::setVolume(int v) {
+  if (!record("setVolume", QString::number(v))) return false;
+  if (v > 0 || v < -10000) return false;
+  volume = v;
+  return true;
+}
+
+std::optional<bool> FakeEngine::getMute() {
+  if (!record("getMute")) return std::nullopt;
+  return muted;
+}
+
+bool FakeEngine::setMute(bool m) {
+  if (!record("setMute", m ? "true" : "false")) return false;
+  muted = m;
+  return true;
+}
+
+bool FakeEngine::setSelectionStart(double s) { return record("setSelectionStart", QString::number(s)); }
+bool FakeEngine::setSelectionEnd(double s) { return record("setSelectionEnd", QString::number(s)); }
+bool FakeEngine::setRearmFlag(bool f) { return record("setRearmFlag", f ? "true" : "false"); }
+bool FakeEngine::setRearmValue(int v) { return record("setRearmValue", QString::number(v)); }
+bool FakeEngine::closeEngine() { return record("closeEngine"); }
+
+}  // namespace tunorama::test
