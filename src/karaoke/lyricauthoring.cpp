@@ -1,0 +1,91 @@
+#include "karaoke/lyricauthoring.h"
+
+#include "core/linefile.h"
+#include "core/mainwindowstate.h"
+#include "core/services.h"
+#include "karaoke/cuestore.h"
+
+namespace tunorama {
+
+LyricAuthoring::LyricAuthoring(MainWindowState& state, EventPump& pump, CueStore& cues)
+    : state_(state), pump_(pump), cues_(cues) {}
+
+bool LyricAuthoring::loadLyricText(const QString& dir, const QString& name) {
+  // Built aside and taken over only when the whole file was read, so a
+  // failure half-way leaves the old text in place.
+  QString text;
+  const bool ok = scanLines(dir + QLatin1Char('/') + name, [&text](const QString& line) {
+    text += line;
+    text += QStringLiteral("\r\n");
+    return true;
+  });
+  if (!ok) return false;
+  state_.lyricText = std::move(text);
+  state_.lyricLoaded = true;
+  return true;
+}
+
+void LyricAuthoring::readLyricLine() {
+  if (reading_) return;
+  reading_ = true;
+  // Cleared on every way out, an exception from an event handler included.
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{reading_};
+
+  QString collected;
+  for (;;) {
+    pump_.processPendingEvents();
+    // Read afresh each time: the events may have loaded another text.
+    const QString& text = state_.lyricText;
+    const int pos = state_.lyricPos;
+    if (pos < 0 || pos >= text.size()) break;  // no CR left: the read ends here
+    const QChar ch = text.at(pos);
+    if (ch == u'\r') {
+      state_.lyricPos = pos + 2;  // the LF after it is passed over unseen
+      break;
+    }
+    collected += ch;
+    state_.lyricPos = pos + 1;
+  }
+  state_.pendingCaption = collected;
+}
+
+void LyricAuthoring::skipLyricLine() {
+  if (reading_) return;
+  readLyricLine();
+  state_.startSkipCaption = QStringLiteral("&Skip");
+}
+
+void LyricAuthoring::addCue() {
+  if (reading_) return;
+  bool changed = false;
+  if (state_.cueFrames.size() < kMaxEntries) {
+    state_.cueFrames.append(state_.frameText);
+    changed = true;
+  }
+  if (state_.cueCaptions.size() < kMaxEntries) {
+    state_.cueCaptions.append(state_.pendingCaption);
+    changed = true;
+  }
+  if (changed) cues_.markAuthored();
+  readLyricLine();
+}
+
+void LyricAuthoring::removeCue() {
+  // Taken before the first removal, which deselects the frames list.
+  const int i = state_.selectedCue == -1 ? 0 : int(state_.selectedCue);
+  const bool frameRemoved = state_.cueFrames.removeAt(i);
+  const bool captionRemoved = state_.cueCaptions.removeAt(i);
+  if (frameRemoved || captionRemoved) cues_.markAuthored();
+}
+
+void LyricAuthoring::clearCues() {
+  const bool hadCues = state_.cueFrames.size() > 0 || state_.cueCaptions.size() > 0;
+  state_.cueFrames.clear();
+  state_.cueCaptions.clear();
+  if (hadCues) cues_.markAuthored();
+}
+
+}  // namespace tunorama

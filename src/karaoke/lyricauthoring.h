@@ -1,0 +1,67 @@
+#pragma once
+// Timing a lyric text to a song: a cursor (state.lyricPos) walks through
+// state.lyricText one line at a time, the current line waits in
+// state.pendingCaption, and Add stamps it with state.frameText as a new cue.
+//
+// lyricText always holds lines ended by CR LF; lyricPos counts characters of
+// it, only grows, and survives loading another text, so reading goes on at the
+// same character position of the new text.
+#include <QString>
+
+namespace tunorama {
+
+struct MainWindowState;
+class EventPump;
+class CueStore;
+
+class LyricAuthoring {
+ public:
+  LyricAuthoring(MainWindowState& state, EventPump& pump, CueStore& cues);
+
+  // The Load action of the Load Text File dialog. Reads dir + "/" + name
+  // (a directory ending in the separator gives two in a row, which still
+  // names the file) into lyricText, each line followed by CR LF, and sets
+  // lyricLoaded. Returns true when loaded, and the dialog then closes.
+  // When the file cannot be opened or read (an empty name, which names the
+  // directory; a missing or unreadable file) it returns false and nothing
+  // changes, lyricText included, so the dialog can stay open.
+  bool loadLyricText(const QString& dir, const QString& name);
+
+  // Moves lyricPos past the next line and puts that line into pendingCaption,
+  // letting pending events run before each character it examines (timer ticks
+  // go on during a read). With no CR at or after lyricPos the read ends at
+  // the end of the text: pendingCaption gets what was collected, often
+  // nothing, and lyricPos stays where it is. A read started while another is
+  // in progress (through those events) is ignored.
+  void readLyricLine();
+  bool readInProgress() const { return reading_; }
+
+  // Start/Skip: drops the pending line by reading the next one, then the
+  // button reads "&Skip" for good. Ignored while a read is in progress.
+  void skipLyricLine();
+
+  // Add: appends the cue (frameText, pendingCaption), then reads the next
+  // line. Ignored as a whole while a read is in progress: pendingCaption
+  // still holds the line just stamped, so it would stamp that line twice.
+  // A list already holding kMaxEntries entries skips its append.
+  void addCue();
+
+  // Remove: removes entry selectedCue, or entry 0 with no selection, from
+  // each list on its own: a list without that entry is left alone.
+  void removeCue();
+
+  // Remove All: empties both lists.
+  void clearCues();
+
+  // addCue, removeCue and clearCues mark the cue store as authored only when
+  // they changed a list, so pressing Remove on empty lists does not make the
+  // next selection write cue files.
+
+ private:
+  MainWindowState& state_;
+  EventPump& pump_;
+  CueStore& cues_;
+  bool reading_ = false;
+};
+
+}  // namespace tunorama

@@ -1,0 +1,307 @@
+#include "karaoke/lyricauthoring.h"
+
+#include "core/mainwindowstate.h"
+#include "karaoke/cuestore.h"
+#include "support/testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <stdexcept>
+
+namespace tunorama {
+namespace {
+
+using test::FakePump;
+using test::hexBytes;
+using test::TempDir;
+using test::writeBytes;
+
+const QString kInitialText = QStringLiteral("Please Load a text file\r\nInto this textbox!\r\n");
+
+class LyricTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  MainWindowState state;
+  FakePump pump;
+  CueStore cues{state};
+  LyricAuthoring authoring{state, pump, cues};
+
+  // Writes a lyric file into the temporary directory and loads it.
+  bool load(const QByteArray& bytes) {
+    EXPECT_TRUE(writeBytes(dir.file(QStringLiteral("song.txt")), bytes));
+    return authoring.loadLyricText(dir.path(), QStringLiteral("song.txt"));
+  }
+  // A read that would never end becomes a failure instead of a hang. Tests
+  // that put their own events into the pump keep their reads short.
+  LyricTest() {
+    pump.onRun = [this] {
+      if (pump.runs > 100000) throw std::runtime_error("the read does not end");
+    };
+  }
+};
+
+// Failures name the case, not its bytes.
+template <typename Case>
+  requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// ---- Reading lines ----------------------------------------------------------
+
+TEST_F(LyricTest, StartThenSkipWalkThroughTheInitialTextThenANewText) {
+  authoring.skipLyricLine();
+  EXPECT_EQ(state.pendingCaption.get(), QStringLiteral("Please Load a text file"));
+  EXPECT_EQ(state.lyricPos, 25);
+  EXPECT_EQ(state.startSkipCaption.get(), QStringLiteral("&Skip"));
+
+  authoring.skipLyricLine();
+  EXPECT_EQ(state.pendingCaption.get(), QStringLiteral("Into this textbox!"));
+  EXPECT_EQ(state.lyricPos, 45);
+
+  // The cursor survives a new load: character 45 of this text is the "d" of
+  // its second line (40 digits, CR LF, then "abcdefgh").
+  ASSERT_TRUE(load("0123456789012345678901234567890123456789\r\nabcdefgh\r\nlast\r\n"));
+  EXPECT_EQ(state.lyricPos, 45);
+  authoring.skipLyricLine();
+  EXPECT_EQ(state.pendingCaption.get(), QStringLiteral("defgh"));
+  EXPECT_EQ(state.lyricPos, 52);
+  authoring.skipLyricLine();
+  EXPECT_EQ(state.pendingCaption.get(), QStringLiteral("last"));
+}
+
+struct PastEndCase {
+  const char* name;
+  std::optional<QByteArray> file;  // loaded after the two reads of the initial text
+  int readsBefore;                 // reads of the initial text first
+  int lyricPosAfter;
+};
+
+class ReadPastEndTest : public LyricTest, public ::testing::WithParamInterface<PastEndCase> {};
+
+// Every line read, or a cursor beyond the end of a shorter text loaded later:
+// the read ends at the end of the text with nothing collected.
+TEST_P(ReadPastEndTest, EndsWithAnEmptyCaption) {
+  const PastEndCase& c = GetParam();
+  for (int i = 0; i < c.readsBefore; ++i) authoring.readLyricLine();
+  if (c.file) {
+    ASSERT_TRUE(load(*c.file));
+  }
+
+  EXPECT_NO_THROW(authoring.skipLyricLine());
+  EXPECT_EQ(state.pendingCaption.get(), QString());
+  EXPECT_EQ(state.lyricPos, c.lyricPosAfter) << "the cursor never moves back";
+  EXPECT_NO_THROW(authoring.addCue());
+  EXPECT_EQ(state.cueCaptions.items(), QStringList{QString()});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cursor, ReadPastEndTest,
+    ::testing::Values(PastEndCase{"EveryLineRead", std::nullopt, 2, 45},
+                      PastEndCase{"CursorBeyondAShorterText", QByteArray("short\r\n"), 2, 45},
+                      PastEndCase{"EmptyTextLoaded", QByteArray(), 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LyricTest, ReadStartedDuringARead_IsIgnored) {
+  struct Press {
+    const char* name;
+    void (LyricAuthoring::*command)();
+  };
+  for (const Press& press : {Press{"Skip", &LyricAuthoring::skipLyricLine},
+                             Press{"Add", &LyricAuthoring::addCue},
+                             Press{"read", &LyricAuthoring::readLyricLine}}) {
+    SCOPED_TRACE(press.name);
+    MainWindowState s;
+    FakePump p;
+    CueStore c{s};
+    LyricAuthoring a{s, p, c};
+    p.onRun = [&] {
+      if (p.runs == 3) (a.*press.command)();  // pressed again in the middle of the read
+    };
+    a.skipLyricLine();
+    EXPECT_EQ(s.lyricPos, 25) << "one line read, not two";
+    EXPECT_EQ(s.pendingCaption.get(), QStringLiteral("Please Load a text file"));
+    EXPECT_EQ(s.cueFrames.size(), 0) << "an ignored Add stamps nothing";
+    EXPECT_EQ(s.cueCaptions.size(), 0);
+    EXPECT_FALSE(a.readInProgress());
+
+    p.onRun = nullptr;
+    a.skipLyricLine();  // and the next press reads again
+    EXPECT_EQ(s.pendingCaption.get(), QStringLiteral("Into this textbox!"));
+  }
+}
+
+TEST_F(LyricTest, TimerTicksRunDuringARead) {
+  // A tick as the playback timer makes it: a new second into frameText, then
+  // the caption lookup. The box never shows a half-read line.
+  state.cueFrames.assign({QStringLiteral("3")});
+  state.cueCaptions.assign({QStringLiteral("three!")});
+  int second = 0;
+  QStringList pendingDuringRead;
+  pump.onRun = [&] {
+    state.frameText = QString::number(++second);
+    cues.lookupCaption(state.frameText);
+    pendingDuringRead << state.pendingCaption.get();
+  };
+
+  authoring.skipLyricLine();  // 23 characters and the CR: 24 ticks
+  EXPECT_EQ(state.frameText.get(), QStringLiteral("24"));
+  EXPECT_EQ(state.captionDisplay.get(), QStringLiteral("three!"));
+  EXPECT_EQ(pendingDuringRead, QStringList(24, QStringLiteral("Testing 123")));
+
+  authoring.addCue();  // stamps the second the ticks had reached
+  EXPECT_EQ(state.cueFrames.items(), (QStringList{QStringLiteral("3"), QStringLiteral("24")}));
+  EXPECT_EQ(state.cueCaptions.at(1), QStringLiteral("Please Load a text file"));
+  EXPECT_EQ(state.frameText.get(), QStringLiteral("43"));
+}
+
+// ---- Loading a lyric text ---------------------------------------------------
+
+struct LyricFileCase {
+  const char* name;
+  const char* hex;
+  QString lyricText;
+  QStringList reads;  // captions of successive reads from position 0
+};
+
+class LyricFileTest : public LyricTest, public ::testing::WithParamInterface<LyricFileCase> {};
+
+TEST_P(LyricFileTest, LoadsLinesWithCrLfAndReadsThemBack) {
+  const LyricFileCase& c = GetParam();
+  state.pendingCaption = QStringLiteral("keep");
+  state.cueFrames.append(QStringLiteral("1"));
+  state.cueCaptions.append(QStringLiteral("cue"));
+
+  ASSERT_TRUE(load(hexBytes(c.hex)));
+  EXPECT_EQ(state.lyricText, c.lyricText);
+  EXPECT_TRUE(state.lyricLoaded.get());
+  EXPECT_EQ(state.lyricPos, 0);
+  EXPECT_EQ(state.pendingCaption.get(), QStringLiteral("keep"));
+  EXPECT_EQ(state.cueFrames.items(), QStringList{QStringLiteral("1")});
+  EXPECT_FALSE(cues.authoredSinceLastLoadOrSave());
+
+  for (const QString& expected : c.reads) {
+    EXPECT_NO_THROW(authoring.readLyricLine());
+    EXPECT_EQ(state.pendingCaption.get(), expected);
+  }
+  EXPECT_EQ(state.lyricPos, c.lyricText.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LyricFileTest,
+    ::testing::Values(
+        // The last line has no line end and is not loaded.
+        LyricFileCase{"MixedEndingsUnendedLast", "6F 6E 65 0D 0A 74 77 6F 0A 74 68 72 65 65",
+                      QStringLiteral("one\r\ntwo\r\n"), {"one", "two", ""}},
+        LyricFileCase{"EmptyLineGivesEmptyCaption", "61 0A 0A 62 0A", QStringLiteral("a\r\n\r\nb\r\n"),
+                      {"a", "", "b"}},
+        LyricFileCase{"EmptyFile", "", QString(), {""}},
+        LyricFileCase{"Windows1252AndUtf8", "E9 0D 0A C3 A9 0D 0A",
+                      QStringLiteral("\u00e9\r\n\u00e9\r\n"), {"\u00e9", "\u00e9"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LyricTest, DirectoryEndingInTheSeparatorStillNamesTheFile) {
+  ASSERT_TRUE(writeBytes(dir.file(QStringLiteral("root.txt")), "x\r\n"));
+  EXPECT_TRUE(authoring.loadLyricText(dir.slashed(), QStringLiteral("root.txt")));
+  EXPECT_EQ(state.lyricText, QStringLiteral("x\r\n"));
+}
+
+TEST_F(LyricTest, FailedLoadChangesNothing) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub.txt")));
+  for (const char* name : {"", "missing.txt", "sub.txt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(authoring.loadLyricText(dir.path(), QString::fromLatin1(name)));
+    EXPECT_EQ(state.lyricText, kInitialText);
+    EXPECT_FALSE(state.lyricLoaded.get());
+  }
+  // After a successful load, a failing one keeps that text and the flag.
+  ASSERT_TRUE(load("mine\n"));
+  EXPECT_FALSE(authoring.loadLyricText(dir.path(), QStringLiteral("missing.txt")));
+  EXPECT_EQ(state.lyricText, QStringLiteral("mine\r\n"));
+  EXPECT_TRUE(state.lyricLoaded.get());
+}
+
+// ---- Adding and removing cues -----------------------------------------------
+
+TEST_F(LyricTest, AddStampsThePendingCaptionAtTheEnd) {
+  state.frameText = QStringLiteral("17");
+  authoring.addCue();  // before any Start: the initial caption
+  EXPECT_EQ(state.cueFrames.items(), QStringList{QStringLiteral("17")});
+  EXPECT_EQ(state.cueCaptions.items(), QStringList{QStringLiteral("Testing 123")});
+  EXPECT_EQ(state.pendingCaption.get(), QStringLiteral("Please Load a text file"));
+  EXPECT_EQ(state.lyricPos, 25);
+  EXPECT_EQ(state.startSkipCaption.get(), QStringLiteral("&Start")) << "only Start/Skip renames";
+  EXPECT_TRUE(cues.authoredSinceLastLoadOrSave());
+
+  // An earlier frame, twice, with an edited caption: appended as it is.
+  state.frameText = QStringLiteral("05");
+  state.pendingCaption = QStringLiteral("edited");
+  authoring.addCue();
+  authoring.addCue();
+  EXPECT_EQ(state.cueFrames.items(),
+            (QStringList{QStringLiteral("17"), QStringLiteral("05"), QStringLiteral("05")}));
+  EXPECT_EQ(state.cueCaptions.items(),
+            (QStringList{QStringLiteral("Testing 123"), QStringLiteral("edited"),
+                         QStringLiteral("Into this textbox!")}));
+}
+
+TEST_F(LyricTest, AddSkipsTheAppendOfAFullList) {
+  state.cueFrames.assign(QStringList(kMaxEntries, QStringLiteral("1")));
+  authoring.addCue();
+  EXPECT_EQ(state.cueFrames.size(), kMaxEntries);
+  EXPECT_EQ(state.cueCaptions.items(), QStringList{QStringLiteral("Testing 123")});
+  EXPECT_EQ(state.lyricPos, 25) << "the read still runs";
+}
+
+struct RemoveCase {
+  const char* name;
+  QStringList frames, captions;
+  int selected;
+  QStringList framesAfter, captionsAfter;
+};
+
+class RemoveCueTest : public LyricTest, public ::testing::WithParamInterface<RemoveCase> {};
+
+TEST_P(RemoveCueTest, RemovesFromEachListOnItsOwn) {
+  const RemoveCase& c = GetParam();
+  state.cueFrames.assign(c.frames);
+  state.cueCaptions.assign(c.captions);
+  ASSERT_TRUE(state.selectedCue.set(c.selected));
+
+  authoring.removeCue();
+  EXPECT_EQ(state.cueFrames.items(), c.framesAfter);
+  EXPECT_EQ(state.cueCaptions.items(), c.captionsAfter);
+  EXPECT_EQ(state.selectedCue.get(), -1);
+  const bool changed = c.frames != c.framesAfter || c.captions != c.captionsAfter;
+  EXPECT_EQ(cues.authoredSinceLastLoadOrSave(), changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoveCueTest,
+    ::testing::Values(
+        RemoveCase{"NoSelectionRemovesTheFirst", {"1", "2", "3"}, {"a", "b", "c"}, -1, {"2", "3"},
+                   {"b", "c"}},
+        RemoveCase{"RemovesTheSelected", {"1", "2", "3"}, {"a", "b", "c"}, 1, {"1", "3"},
+                   {"a", "c"}},
+        RemoveCase{"EmptyListsDoNothing", {}, {}, -1, {}, {}},
+        RemoveCase{"IndexOnlyTheFramesHave", {"1", "2", "3"}, {"a"}, 2, {"1", "2"}, {"a"}},
+        RemoveCase{"IndexOnlyTheCaptionsHave", {}, {"a", "b"}, -1, {}, {"b"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LyricTest, RemoveAllEmptiesBothListsThenRemoveDoesNothing) {
+  state.cueFrames.assign({QStringLiteral("1"), QStringLiteral("2")});
+  state.cueCaptions.assign({QStringLiteral("a")});
+  authoring.clearCues();
+  EXPECT_EQ(state.cueFrames.size(), 0);
+  EXPECT_EQ(state.cueCaptions.size(), 0);
+  EXPECT_TRUE(cues.authoredSinceLastLoadOrSave());
+
+  cues.saveCues(dir.file(QStringLiteral("x.krk")));  // clears the mark
+  authoring.removeCue();
+  authoring.clearCues();
+  EXPECT_FALSE(cues.authoredSinceLastLoadOrSave()) << "nothing was left to change";
+}
+
+}  // namespace
+}  // namespace tunorama
