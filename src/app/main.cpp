@@ -1,11 +1,29 @@
+#include "app/playercore.h"
+#include "app/session.h"
+#include "playback/mpvengine.h"
+#include "ui/helpopener.h"
+#include "ui/mainwindow.h"
+#include "ui/qtservices.h"
+
 #include <QApplication>
-#include <QMainWindow>
+
+using namespace tunorama;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Tunorama"));
-  window.resize(632, 365);
+  QApplication::setApplicationName(QStringLiteral("Tunorama"));
+  QApplication::setDesktopFileName(QStringLiteral("tunorama"));
+
+  MpvEngine engine;
+  QtPrompt prompt;
+  QtEventPump pump;
+  PlayerCore core(engine, prompt, pump);
+  Session session(core);
+  DesktopHelpOpener help;
+
+  MainWindow window(core, session, help);
+  prompt.setParent(&window);
+  window.startUp();
   window.show();
   return app.exec();
 }

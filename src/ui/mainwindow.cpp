@@ -1,0 +1,386 @@
+#include "ui/mainwindow.h"
+
+#include "app/playercore.h"
+#include "app/session.h"
+#include "core/services.h"
+#include "playback/mediaengine.h"
+#include "ui/dialoghost.h"
+#include "ui/form2.h"
+#include "ui/form3.h"
+#include "ui/form4.h"
+#include "ui/form5.h"
+#include "ui/form6.h"
+#include "ui/uiunits.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+
+namespace tunorama {
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QLatin1String(name));
+  b->setGeometry(geometry);
+  return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geometry,
+              bool bigFont = false) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(QLatin1String(name));
+  l->setGeometry(geometry);
+  if (bigFont) l->setFont(sansSerif(9.75));
+  return l;
+}
+
+QLineEdit* textBox(QWidget* parent, const char* name, QRect geometry) {
+  auto* t = new QLineEdit(parent);
+  t->setObjectName(QLatin1String(name));
+  t->setGeometry(geometry);
+  return t;
+}
+
+QScrollBar* scrollBar(QWidget* parent, const char* name, QRect geometry, int small, int large) {
+  auto* s = new QScrollBar(Qt::Horizontal, parent);
+  s->setObjectName(QLatin1String(name));
+  s->setGeometry(geometry);
+  s->setSingleStep(small);
+  s->setPageStep(large);
+  return s;
+}
+
+QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+  auto* c = new QCheckBox(caption, parent);
+  c->setObjectName(QLatin1String(name));
+  c->setGeometry(geometry);
+  return c;
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+  auto* f = new QGroupBox(caption, parent);
+  f->setObjectName(QLatin1String(name));
+  f->setGeometry(geometry);
+  return f;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(PlayerCore& core, Session& session, HelpOpener& help, QWidget* videoBox)
+    : core_(core), session_(session), help_(help), video_(videoBox) {
+  quitApplication = [] { QCoreApplication::exit(0); };
+  setWindowIcon(appIcon());
+  dialogs_ = std::make_unique<DialogHost>(core_.state, core_.lyrics(),
+                                          [this] { help_.openHelpPage(); }, this);
+  buildControls();
+  buildKaraokePanel();
+  buildMenus();
+  setFocusOrder();
+  bindState();
+  for (QWidget* w : karaokePanel_) w->setVisible(false);
+  resize(units(9480), units(5475) + menuBar()->sizeHint().height());
+  move(units(1230), units(1035));
+
+  timer_ = new QTimer(this);
+  timer_->setTimerType(Qt::PreciseTimer);
+  timer_->setInterval(1);
+  connect(timer_, &QTimer::timeout, this, [this] { core_.tick().onTick(); });
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildControls() {
+  auto* c = new QWidget(this);
+  setCentralWidget(c);
+  Transport& t = core_.transport();
+
+  if (!video_) video_ = new NeutralDisplay();
+  video_->setParent(c);
+  video_->setObjectName(QStringLiteral("MediaPlayer1"));
+  video_->setGeometry(unitRect(60, 45, 6105, 3915));
+  video_->setFocusPolicy(Qt::StrongFocus);
+
+  auto* frame3 = frame(c, "Frame3", QStringLiteral("Controls"), unitRect(6180, 60, 2355, 855));
+  struct Transport {
+    const char* name;
+    int left;
+    QIcon icon;
+    std::function<void()> run;
+    const char* tip;
+  };
+  const Transport transportButtons[] = {
+      {"Command6", 90, themeIcon("media-playback-start", QStyle::SP_MediaPlay), [&t] { t.playCurrent(); }, "Play"},
+      {"Command7", 630, themeIcon("media-playback-stop", QStyle::SP_MediaStop), [&t] { t.stopPlayback(); }, "Stop"},
+      {"Command9", 1170, themeIcon("media-skip-backward", QStyle::SP_MediaSkipBackward), [&t] { t.previousTrack(); }, "Previous"},
+      {"Command8", 1710, themeIcon("media-skip-forward", QStyle::SP_MediaSkipForward), [&t] { t.nextTrack(); }, "Next"},
+  };
+  for (const auto& b : transportButtons) {
+    QPushButton* p = button(frame3, b.name, QString(), unitRect(b.left, 210, 555, 555));
+    p->setIcon(b.icon);
+    p->setIconSize(QSize(24, 24));
+    p->setToolTip(QString::fromLatin1(b.tip));
+    connect(p, &QPushButton::clicked, this, b.run);
+  }
+
+  label(c, "Label1", QStringLiteral("Playlist:"), unitRect(6210, 990, 915, 255));
+  list3_ = new QListWidget(c);
+  list3_->setObjectName(QStringLiteral("List3"));
+  list3_->setGeometry(unitRect(6210, 1230, 2325, 1815));
+  list3_->setUniformItemSizes(true);
+
+  auto* remove = button(c, "Command3", QStringLiteral("Remove"), unitRect(8610, 1620, 795, 405));
+  connect(remove, &QPushButton::clicked, this, [this] { core_.removeTrack(); });
+
+  auto* frame1 = frame(c, "Frame1", QStringLiteral("Priority"), unitRect(8610, 2070, 795, 1005));
+  auto* up = button(frame1, "Command4", QStringLiteral("↑"), unitRect(180, 210, 435, 375));
+  auto* down = button(frame1, "Command5", QStringLiteral("↓"), unitRect(180, 570, 435, 375));
+  for (QPushButton* b : {up, down}) b->setFont(sansSerif(15.75));
+  connect(up, &QPushButton::clicked, this, [this] { core_.moveTrackUp(); });
+  connect(down, &QPushButton::clicked, this, [this] { core_.moveTrackDown(); });
+
+  auto* frame2 = frame(c, "Frame2", QStringLiteral("Playlist tools"), unitRect(6210, 3120, 3195, 1125));
+  struct Tool {
+    const char* name;
+    const char* caption;
+    int left;
+    QIcon icon;
+    std::function<void()> run;
+  };
+  const Tool tools[] = {
+      {"Command14", "New", 90, themeIcon("document-new", QStyle::SP_FileIcon), [this] { core_.newPlaylist(); }},
+      {"Command2", "Load", 870, themeIcon("document-open", QStyle::SP_DialogOpenButton), [this] { dialogs_->showLoad(); }},
+      {"Command12", "Save", 1590, themeIcon("document-save", QStyle::SP_DialogSaveButton), [this] { dialogs_->showSave(); }},
+      {"Command13", "Add Files", 2340, themeIcon("list-add", QStyle::SP_FileDialogNewFolder), [this] { dialogs_->showAddFiles(); }},
+  };
+  for (const auto& tool : tools) {
+    auto* b = new PictureButton(QString::fromLatin1(tool.caption), tool.icon, frame2);
+    b->setObjectName(QLatin1String(tool.name));
+    b->setGeometry(unitRect(tool.left, 210, 765, 825));
+    connect(b, &QAbstractButton::clicked, this, tool.run);
+  }
+
+  label(c, "Label2", QStringLiteral("Progress"), unitRect(90, 4020, 1215, 375), true);
+  progress_ = scrollBar(c, "HScroll2", unitRect(1200, 4020, 4095, 255), 5, 20);
+  textBox(c, "Text2", unitRect(5310, 3990, 495, 285));
+  label(c, "Label3", QStringLiteral("Select Start"), unitRect(90, 4380, 1695, 255), true);
+  scrollBar(c, "HScroll3", unitRect(1200, 4380, 4095, 255), 1, 1);
+  textBox(c, "Text3", unitRect(5310, 4350, 495, 285));
+  label(c, "Label4", QStringLiteral("Select End"), unitRect(90, 4740, 1455, 255), true);
+  scrollBar(c, "HScroll4", unitRect(1200, 4740, 4095, 255), 1, 1);
+  textBox(c, "Text4", unitRect(5310, 4710, 495, 285));
+
+  auto* about = new PictureButton(QStringLiteral("&About"), themeIcon("help-about", QStyle::SP_MessageBoxInformation), c);
+  about->setObjectName(QStringLiteral("Command10"));
+  about->setGeometry(unitRect(7080, 4650, 1185, 735));
+  about->setPressedIcon(themeIcon("help-contents", QStyle::SP_DialogHelpButton));
+  connect(about, &QAbstractButton::clicked, this, [this] { showAbout(); });
+  auto* exit = new PictureButton(QStringLiteral("E&xit"), themeIcon("application-exit", QStyle::SP_DialogCloseButton), c);
+  exit->setObjectName(QStringLiteral("Command15"));
+  exit->setGeometry(unitRect(8250, 4650, 1185, 735));
+  connect(exit, &QAbstractButton::clicked, this, [this] { exitNow(); });
+
+  checkBox(c, "Check1", QStringLiteral("Loop"), unitRect(120, 5100, 855, 345));
+  checkBox(c, "Check3", QStringLiteral("AutoPlay"), unitRect(1050, 5100, 975, 345));
+  karaoke_ = checkBox(c, "Check2", QStringLiteral("Karaoke"), unitRect(2130, 5100, 975, 345));
+  checkBox(c, "Check4", QStringLiteral("Click to play"), unitRect(3180, 5100, 1755, 345));
+  connect(karaoke_, &QCheckBox::clicked, this, [this](bool on) {
+    core_.state.karaokeMode = on;
+    onKaraokeToggled();
+  });
+}
+
+void MainWindow::buildKaraokePanel() {
+  QWidget* c = centralWidget();
+  LyricAuthoring& lyrics = core_.lyrics();
+  auto* frameBox = textBox(c, "frame", unitRect(120, 5580, 1005, 285));
+  auto* ccaption = textBox(c, "ccaption", unitRect(1140, 5580, 4995, 285));
+  list1_ = new QListWidget(c);
+  list1_->setObjectName(QStringLiteral("List1"));
+  list1_->setGeometry(unitRect(120, 5880, 1005, 1035));
+  list2_ = new QListWidget(c);
+  list2_->setObjectName(QStringLiteral("List2"));
+  list2_->setGeometry(unitRect(1140, 5880, 5010, 1035));
+
+  auto* frame4 = frame(c, "Frame4", QStringLiteral("Karaoke Controls"), unitRect(6210, 5610, 1425, 1335));
+  auto* add = button(frame4, "Command1", QStringLiteral("A&dd"), unitRect(90, 210, 1245, 255));
+  startSkip_ = button(frame4, "Command17", QStringLiteral("&Start"), unitRect(90, 480, 1245, 255));
+  auto* removeCue = button(frame4, "Command11", QStringLiteral("&Remove"), unitRect(90, 750, 1245, 255));
+  auto* removeAll = button(frame4, "Command18", QStringLiteral("Remo&ve All"), unitRect(90, 1020, 1245, 255));
+  connect(add, &QPushButton::clicked, this, [&lyrics] { lyrics.addCue(); });
+  connect(startSkip_, &QPushButton::clicked, this, [&lyrics] { lyrics.skipLyricLine(); });
+  connect(removeCue, &QPushButton::clicked, this, [&lyrics] { lyrics.removeCue(); });
+  connect(removeAll, &QPushButton::clicked, this, [&lyrics] { lyrics.clearCues(); });
+
+  auto* loadText = button(c, "Command16", QStringLiteral("Load Text File"), unitRect(8220, 6210, 1185, 465));
+  connect(loadText, &QPushButton::clicked, this, [this] { dialogs_->showLoadText(); });
+  label5_ = label(c, "Label5", QStringLiteral("Text File loaded!"), unitRect(8220, 6690, 1185, 195));
+  label5_->setVisible(false);
+
+  auto* text5 = textBox(c, "Text5", unitRect(90, 7020, 9315, 315));
+  QFont f = sansSerif(11.25);
+  f.setBold(true);
+  text5->setFont(f);
+  text5->setReadOnly(true);
+  text5->setFrame(false);
+  text5->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  QPalette p = text5->palette();
+  p.setColor(QPalette::Text, QColor(0, 0, 255));
+  p.setColor(QPalette::Base, palette().color(QPalette::Window));
+  text5->setPalette(p);
+
+  // The eleven controls the Karaoke check box shows and hides, in its order.
+  karaokePanel_ = {frame4, loadText, startSkip_, removeAll, frameBox, ccaption,
+                   add,    removeCue, list1_,    list2_,    text5};
+}
+
+void MainWindow::buildMenus() {
+  QMenuBar* bar = menuBar();
+  Transport& t = core_.transport();
+  auto entry = [this](QMenu* menu, const char* name, const QString& caption, std::function<void()> run,
+                      const QKeySequence& key = {}) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    if (!key.isEmpty()) a->setShortcut(key);
+    if (run) connect(a, &QAction::triggered, this, run);
+    return a;
+  };
+
+  QMenu* file = bar->addMenu(QStringLiteral("File"));
+  file->setObjectName(QStringLiteral("tst"));
+  entry(file, "new", QStringLiteral("&New"), [this] { core_.newPlaylist(); });
+  entry(file, "lod", QStringLiteral("&Load"), [this] { dialogs_->showLoad(); });
+  entry(file, "savvy", QStringLiteral("&Save"), [this] { dialogs_->showSave(); });
+  entry(file, "inst", QStringLiteral("Add &Files"), [this] { dialogs_->showAddFiles(); });
+  file->addSeparator()->setObjectName(QStringLiteral("sep"));
+  entry(file, "xit", QStringLiteral("E&xit"), [this] { exitNow(); });
+
+  QMenu* controls = bar->addMenu(QStringLiteral("Controls"));
+  controls->setObjectName(QStringLiteral("contre"));
+  entry(controls, "plyit", QStringLiteral("Play"), [&t] { t.playCurrent(); }, Qt::Key_F5);
+  entry(controls, "stopdafuka", QStringLiteral("Stop"), [&t] { t.stopPlayback(); }, Qt::Key_F6);
+  entry(controls, "ntr", QStringLiteral("Next Track"), [&t] { t.nextTrack(); }, QKeySequence(Qt::CTRL | Qt::Key_N));
+  entry(controls, "ptr", QStringLiteral("Previous Track"), [&t] { t.previousTrack(); },
+        QKeySequence(Qt::CTRL | Qt::Key_P));
+
+  QMenu* options = bar->addMenu(QStringLiteral("Options"));
+  options->setObjectName(QStringLiteral("op"));
+  QMenu* vol = options->addMenu(QStringLiteral("Volume"));
+  vol->setObjectName(QStringLiteral("vol"));
+  entry(vol, "up", QStringLiteral("Up"), [&t] { t.volumeUp(); }, QKeySequence(Qt::CTRL | Qt::Key_U));
+  entry(vol, "down", QStringLiteral("Down"), [&t] { t.volumeDown(); }, QKeySequence(Qt::CTRL | Qt::Key_D));
+  mute_ = entry(vol, "mutee", QStringLiteral("Mute"), {});
+  mute_->setCheckable(true);
+  // The check mark follows the core, which follows the engine.
+  connect(mute_, &QAction::triggered, this, [this, &t] {
+    t.toggleMute();
+    mute_->setChecked(core_.state.muted);
+  });
+  QMenu* speed = options->addMenu(QStringLiteral("Speed"));
+  speed->setObjectName(QStringLiteral("spd"));
+  entry(speed, "fst", QStringLiteral("Fast"), [&t] { t.setSpeed(2.0); });
+  entry(speed, "nrm", QStringLiteral("Normal"), [&t] { t.setSpeed(1.0); });
+  entry(speed, "slw", QStringLiteral("Slow"), [&t] { t.setSpeed(0.5); });
+  QMenu* lang = options->addMenu(QStringLiteral("Language"));
+  lang->setObjectName(QStringLiteral("lang"));
+  entry(lang, "eng", QStringLiteral("English"), {});
+  QMenu* skins = options->addMenu(QStringLiteral("Skins"));
+  skins->setObjectName(QStringLiteral("skn"));
+  entry(skins, "skinz", QStringLiteral("Default"), {});
+
+  QMenu* help = bar->addMenu(QStringLiteral("Help"));
+  help->setObjectName(QStringLiteral("hlpi"));
+  entry(help, "h2u", QStringLiteral("How To Use"), [this] { help_.openHelpPage(); });
+  entry(help, "abo", QStringLiteral("About"), [this] { showAbout(); });
+}
+
+void MainWindow::setFocusOrder() {
+  const char* order[] = {"MediaPlayer1", "HScroll2", "HScroll3", "HScroll4", "Text2",     "Text3",
+                         "Text4",        "Check1",   "Text5",    "frame",    "ccaption",  "List1",
+                         "List2",        "Check2",   "List3",    "Command3", "Command4",  "Command5",
+                         "Check3",       "Command10", "Command13", "Command12", "Command2", "Command14",
+                         "Command9",     "Command8", "Command7", "Command6", "Command15", "Check4",
+                         "Command16",    "Command1", "Command11", "Command17", "Command18"};
+  QWidget* previous = nullptr;
+  for (const char* name : order) {
+    auto* w = centralWidget()->findChild<QWidget*>(QLatin1String(name));
+    if (!w) continue;
+    if (previous) setTabOrder(previous, w);
+    previous = w;
+  }
+}
+
+void MainWindow::startUp() {
+  const StartupOutcome out = session_.startUp();
+  if (out.hiddenLoadDialog) {
+    // Start-up stopped before its load closed the Load dialog: the dialog
+    // stays, hidden, holding what start-up gave it.
+    Form3& load = dialogs_->load();
+    load.setDirectory(out.hiddenLoadDialog->dir);
+    load.setFileName(out.hiddenLoadDialog->fileName);
+  }
+  dialogs_->addFiles().setDirectory(out.addFilesDir);
+  timer_->start();
+}
+
+void MainWindow::setOuterHeight(int heightUnits) {
+  const int frameExtra = frameGeometry().height() - geometry().height();
+  resize(width(), units(heightUnits) - frameExtra);
+}
+
+void MainWindow::onKaraokeToggled() {
+  const bool on = karaoke_->isChecked();
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+    setOuterHeight(on ? 8130 : 6165);
+  }
+  for (QWidget* w : karaokePanel_) w->setVisible(on);
+}
+
+void MainWindow::showAbout() {
+  core_.prompt().inform(kAppTitle, QStringLiteral("Tunorama\n\nCode: the Tunorama developers\n"
+                                                  "Window layout and designs: the Tunorama developers"));
+}
+
+void MainWindow::exitNow() {
+  exiting_ = true;
+  timer_->stop();
+  quitApplication();
+}
+
+void MainWindow::checkFirstRun() {
+  if (session_.checkFirstRun()) dialogs_->showWelcome();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) checkFirstRun();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Not every platform activates a new window (a bare X server, offscreen):
+  // run the first-run check once the window shows, as activation would.
+  QTimer::singleShot(0, this, [this] { checkFirstRun(); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!exiting_ && !shutDownDone_) {
+    shutDownDone_ = true;
+    timer_->stop();
+    session_.shutDown([this] { dialogs_->closeAll(); });
+  }
+  event->accept();
+  quitApplication();
+}
+
+}  // namespace tunorama

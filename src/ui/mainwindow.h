@@ -1,0 +1,91 @@
+#pragma once
+// The main window: shows the core's state in real widgets and turns the
+// user's input into calls of the core's handlers. It holds no behaviour of its
+// own beyond layout, the karaoke panel's visibility and the About box.
+#include "core/observed.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+
+namespace tunorama {
+
+class PlayerCore;
+class Session;
+class HelpOpener;
+class DialogHost;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  // videoBox: the engine's video display for the MediaPlayer1 box (a neutral
+  // display is used when it is null).
+  MainWindow(PlayerCore& core, Session& session, HelpOpener& help, QWidget* videoBox = nullptr);
+  ~MainWindow() override;
+
+  // Runs start-up, prepares the dialogs it names and starts the 1 ms timer.
+  void startUp();
+  DialogHost& dialogs() { return *dialogs_; }
+
+  void onKaraokeToggled();
+  void showAbout();
+  // Ends the program at once: no shutdown sequence, nothing written.
+  void exitNow();
+  // Redraws at once the lists whose contents changed since they were drawn.
+  void flushLists();
+
+  // Called for the end of the program; tests replace it (default: quit the
+  // application).
+  std::function<void()> quitApplication;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildControls();
+  void buildKaraokePanel();
+  void buildMenus();
+  void setFocusOrder();
+  void bindState();
+  void bindList(QListWidget* view, ObservedList& list);
+  void bindText(QLineEdit* view, ObservedText& text, bool userEdits);
+  void bindBar(QScrollBar* view, BoundedValue& bar);
+  void bindFlag(QCheckBox* view, Observed<bool>& flag);
+  void checkFirstRun();
+  void setOuterHeight(int units);
+
+  PlayerCore& core_;
+  Session& session_;
+  HelpOpener& help_;
+  std::unique_ptr<DialogHost> dialogs_;
+  QTimer* timer_ = nullptr;
+  bool exiting_ = false;
+  bool shutDownDone_ = false;
+
+  QWidget* video_ = nullptr;
+  QListWidget* list3_ = nullptr;
+  QListWidget* list1_ = nullptr;
+  QListWidget* list2_ = nullptr;
+  QScrollBar* progress_ = nullptr;
+  QCheckBox* karaoke_ = nullptr;
+  QAction* mute_ = nullptr;
+  QPushButton* startSkip_ = nullptr;
+  QLabel* label5_ = nullptr;
+  QList<QWidget*> karaokePanel_;
+  QList<std::function<void()>> flushers_;
+};
+
+}  // namespace tunorama
