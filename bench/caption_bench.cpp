@@ -1,7 +1,8 @@
 // The caption lookup runs first on every 1 ms timer tick and scans every cue.
-// Measured over 1000 cues (far more lines than a song has) with a position
-// that matches one frame and with one that matches none, next to a plain loop
-// comparing 1000 std::string frames as a floor for the same scan.
+// Measured over 1000 cues (far more lines than a song has), frames 0, 3, 6 ...
+// 2997, with a position that matches one frame and with one of the same length
+// that matches none, next to a plain loop comparing 1000 std::string frames as
+// a floor for the same scan.
 #include "core/mainwindowstate.h"
 #include "karaoke/cuestore.h"
 
@@ -17,7 +18,7 @@ constexpr int kCues = 1000;
 void fillCues(tunorama::MainWindowState& state) {
   QStringList frames, captions;
   for (int i = 0; i < kCues; ++i) {
-    frames << QString::number(i);
+    frames << QString::number(3 * i);
     captions << QStringLiteral("caption line %1").arg(i);
   }
   state.cueFrames.assign(frames);
@@ -35,15 +36,15 @@ void BM_LookupCaption(benchmark::State& bs, const char* position) {
   }
   bs.SetItemsProcessed(bs.iterations() * kCues);
 }
-// "500" matches the frame in the middle; "5000" has the same leading digits
-// and no match, the common case between two cues.
-BENCHMARK_CAPTURE(BM_LookupCaption, matching, "500");
-BENCHMARK_CAPTURE(BM_LookupCaption, not_matching, "5000");
+// "1500" matches the frame in the middle; "1501", the common case between two
+// cues, matches none and still has to be compared with every 4-digit frame.
+BENCHMARK_CAPTURE(BM_LookupCaption, matching, "1500");
+BENCHMARK_CAPTURE(BM_LookupCaption, not_matching, "1501");
 
 // Peer: the bare scan over std::string frames, last match wins, no state.
 void BM_StdStringScan(benchmark::State& bs, const char* position) {
   std::vector<std::string> frames;
-  for (int i = 0; i < kCues; ++i) frames.push_back(std::to_string(i));
+  for (int i = 0; i < kCues; ++i) frames.push_back(std::to_string(3 * i));
   const std::string pos = position;
   for (auto _ : bs) {
     int last = -1;
@@ -54,8 +55,8 @@ void BM_StdStringScan(benchmark::State& bs, const char* position) {
   }
   bs.SetItemsProcessed(bs.iterations() * kCues);
 }
-BENCHMARK_CAPTURE(BM_StdStringScan, matching, "500");
-BENCHMARK_CAPTURE(BM_StdStringScan, not_matching, "5000");
+BENCHMARK_CAPTURE(BM_StdStringScan, matching, "1500");
+BENCHMARK_CAPTURE(BM_StdStringScan, not_matching, "1501");
 
 }  // namespace
 
