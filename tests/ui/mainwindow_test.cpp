@@ -1,0 +1,347 @@
+// The real main window on the offscreen platform, driving a recording engine:
+// every button and menu entry, the shortcuts, the karaoke panel and the text
+// boxes that feed the core.
+#include "app/playercore.h"
+#include "app/session.h"
+#include "support/fakeengine.h"
+#include "support/testutil.h"
+#include "ui/dialoghost.h"
+#include "ui/form2.h"
+#include "ui/form3.h"
+#include "ui/form4.h"
+#include "ui/form5.h"
+#include "ui/form6.h"
+#include "ui/mainwindow.h"
+#include "ui/uiunits.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tunorama;
+using namespace tunorama::test;
+
+namespace {
+
+class CountingHelp : public HelpOpener {
+ public:
+  int opened = 0;
+  bool openHelpPage() override {
+    ++opened;
+    return false;
+  }
+};
+
+// One program, as main() builds it, with fakes for the outside world.
+struct Rig {
+  TempDir wd{true};
+  FakeEngine engine;
+  FakePrompt prompt;
+  FakePump pump;
+  CountingHelp help;
+  PlayerCore core{engine, prompt, pump};
+  Session session{core};
+  int quits = 0;
+  std::unique_ptr<MainWindow> window;
+
+  Rig() {
+    writeBytes(wd.file("used1ce"), "7C0FFEE\r\n");  // no Welcome dialog in the way
+    window = std::make_unique<MainWindow>(core, session, help);
+    window->quitApplication = [this] { ++quits; };
+    window->startUp();
+    window->show();
+    for (const char* n : {"a.mp3", "b.mp3", "c.mp3"}) {
+      core.state.trackNames.append(QString::fromLatin1(n));
+      core.state.trackDirs.append(QStringLiteral("/m/"));
+    }
+    core.state.clickToPlay = false;
+    window->flushLists();
+  }
+  template <typename T = QWidget>
+  T* child(const char* name) const {
+    return window->findChild<T*>(QLatin1String(name));
+  }
+  QAction* action(const char* name) const { return window->findChild<QAction*>(QLatin1String(name)); }
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void everyCommandRunsItsOperation_data();
+  void everyCommandRunsItsOperation();
+  void shortcuts();
+  void karaokeToggle();
+  void newAsksWithTheProgramsTitle();
+  void windowTitleFollowsALoad();
+  void selectTextBoxes();
+  void startButtonBecomesSkip();
+  void listSelectionRunsTheSelectionHandler();
+  void exitWritesNothing();
+  void closeRunsShutdown();
+  void layoutAndLooks();
+};
+
+using Check = std::function<bool(Rig&)>;
+Q_DECLARE_METATYPE(Check)
+
+void MainWindowTest::everyCommandRunsItsOperation_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<Check>("check");
+  auto called = [](const char* call) {
+    return Check([c = QString::fromLatin1(call)](Rig& r) { return r.engine.calls.contains(c); });
+  };
+  auto dialogOpen = [](auto which) {
+    return Check([which](Rig& r) {
+      QCoreApplication::processEvents();
+      auto* d = which(r.window->dialogs());
+      return d && d->isVisible();
+    });
+  };
+  const Check play = called("play()");
+  for (const char* n : {"Command6", "plyit"}) QTest::newRow(n) << n << play;
+  for (const char* n : {"Command7", "stopdafuka"}) QTest::newRow(n) << n << called("stop()");
+  // Entry b is the current track.
+  for (const char* n : {"Command8", "ntr"})
+    QTest::newRow(n) << n << Check([](Rig& r) { return r.engine.calls.contains("setFileName(/m/c.mp3)"); });
+  for (const char* n : {"Command9", "ptr"})
+    QTest::newRow(n) << n << Check([](Rig& r) { return r.engine.calls.contains("setFileName(/m/a.mp3)"); });
+  QTest::newRow("up") << "up" << called("setVolume(500)");
+  QTest::newRow("down") << "down" << called("setVolume(-500)");
+  QTest::newRow("mutee") << "mutee" << Check([](Rig& r) {
+    return r.engine.muted && r.action("mutee")->isChecked();
+  });
+  QTest::newRow("fst") << "fst" << called("setRate(2)");
+  QTest::newRow("nrm") << "nrm" << called("setRate(1)");
+  QTest::newRow("slw") << "slw" << called("setRate(0.5)");
+  QTest::newRow("Command3") << "Command3" << Check([](Rig& r) { return r.core.state.trackNames.size() == 2; });
+  QTest::newRow("Command4") << "Command4" << Check([](Rig& r) {
+    return r.core.state.trackNames.items() == QStringList{"b.mp3", "a.mp3", "c.mp3"};
+  });
+  QTest::newRow("Command5") << "Command5" << Check([](Rig& r) {
+    return r.core.state.trackNames.items() == QStringList{"a.mp3", "c.mp3", "b.mp3"};
+  });
+  for (const char* n : {"Command14", "new"})
+    QTest::newRow(n) << n << Check([](Rig& r) { return r.prompt.asked == 1 && r.core.state.trackNames.size() == 0; });
+  for (const char* n : {"Command2", "lod"})
+    QTest::newRow(n) << n << dialogOpen([](DialogHost& d) -> QWidget* { return d.loadIfOpen(); });
+  for (const char* n : {"Command12", "savvy"})
+    QTest::newRow(n) << n << dialogOpen([](DialogHost& d) -> QWidget* { return d.saveIfOpen(); });
+  for (const char* n : {"Command13", "inst"})
+    QTest::newRow(n) << n << dialogOpen([](DialogHost& d) -> QWidget* { return d.addFilesIfOpen(); });
+  QTest::newRow("Command16") << "Command16"
+                             << dialogOpen([](DialogHost& d) -> QWidget* { return d.loadTextIfOpen(); });
+  for (const char* n : {"Command10", "abo"})
+    QTest::newRow(n) << n << Check([](Rig& r) {
+      return r.prompt.lastTitle == "Tunorama" && r.prompt.lastText.contains("Tunorama developers");
+    });
+  for (const char* n : {"Command15", "xit"})
+    QTest::newRow(n) << n << Check([](Rig& r) { return r.quits == 1; });
+  QTest::newRow("h2u") << "h2u" << Check([](Rig& r) { return r.help.opened == 1; });
+  QTest::newRow("Command1") << "Command1" << Check([](Rig& r) {
+    return r.core.state.cueFrames.items() == QStringList{"1", "2", "0"} &&
+           r.core.state.cueCaptions.items() == QStringList{"x", "y", "Testing 123"};
+  });
+  QTest::newRow("Command17") << "Command17" << Check([](Rig& r) {
+    return r.core.state.pendingCaption.get() == "Please Load a text file";
+  });
+  QTest::newRow("Command11") << "Command11" << Check([](Rig& r) { return r.core.state.cueFrames.size() == 1; });
+  QTest::newRow("Command18") << "Command18" << Check([](Rig& r) { return r.core.state.cueFrames.size() == 0; });
+  const Check nothing = [](Rig& r) {
+    return r.engine.calls.isEmpty() && r.prompt.asked == 0 && r.core.state.trackNames.size() == 3;
+  };
+  for (const char* n : {"eng", "skinz"}) QTest::newRow(n) << n << nothing;
+}
+
+void MainWindowTest::everyCommandRunsItsOperation() {
+  QFETCH(QString, name);
+  QFETCH(Check, check);
+  Rig r;
+  r.core.state.selectedTrack.set(1);
+  r.core.state.currentTrack = 1;
+  r.core.state.cueFrames.append("1");
+  r.core.state.cueCaptions.append("x");
+  r.core.state.cueFrames.append("2");
+  r.core.state.cueCaptions.append("y");
+  r.core.state.karaokeMode = true;
+  r.child<QCheckBox>("Check2")->setChecked(true);
+  r.window->onKaraokeToggled();
+  r.engine.calls.clear();
+  r.prompt.answer = true;
+
+  if (auto* b = r.window->findChild<QAbstractButton*>(name)) {
+    QVERIFY(b->isVisible());
+    QTest::mouseClick(b, Qt::LeftButton);
+  } else {
+    QAction* a = r.action(name.toLatin1().constData());
+    QVERIFY2(a, qPrintable(name));
+    a->trigger();
+  }
+  QVERIFY2(check(r), qPrintable(r.engine.calls.join(' ')));
+}
+
+void MainWindowTest::shortcuts() {
+  struct Case {
+    QKeySequence key;
+    const char* call;
+  };
+  const Case cases[] = {{Qt::Key_F5, "play()"},
+                        {Qt::Key_F6, "stop()"},
+                        {QKeySequence(Qt::CTRL | Qt::Key_N), "setFileName(/m/b.mp3)"},
+                        {QKeySequence(Qt::CTRL | Qt::Key_P), "setFileName(/m/c.mp3)"},
+                        {QKeySequence(Qt::CTRL | Qt::Key_U), "setVolume(500)"},
+                        {QKeySequence(Qt::CTRL | Qt::Key_D), "setVolume(-500)"}};
+  for (const auto& c : cases) {
+    Rig r;
+    QApplication::setActiveWindow(r.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(r.window.get()));
+    r.engine.calls.clear();
+    QTest::keySequence(r.window.get(), c.key);
+    QVERIFY2(r.engine.calls.contains(QString::fromLatin1(c.call)), qPrintable(c.key.toString()));
+  }
+  Rig r;  // New has its access key only
+  QCOMPARE(r.action("new")->shortcut(), QKeySequence());
+}
+
+void MainWindowTest::karaokeToggle() {
+  Rig r;
+  const QStringList panel = {"Frame4", "Command16", "Command17", "Command18", "frame", "ccaption",
+                             "Command1", "Command11", "List1", "List2", "Text5"};
+  auto* check = r.child<QCheckBox>("Check2");
+  for (const char* n : {"Frame4", "List1", "Text5"}) QVERIFY(!r.child(n)->isVisible());
+  const QSize before = r.window->size();
+  for (int round = 0; round < 2; ++round) {
+    QTest::mouseClick(check, Qt::LeftButton);
+    QVERIFY(r.core.state.karaokeMode.get());
+    QCOMPARE(r.window->frameGeometry().height(), units(8130));
+    for (const QString& n : panel) QVERIFY2(r.window->findChild<QWidget*>(n)->isVisible(), qPrintable(n));
+    QTest::mouseClick(check, Qt::LeftButton);
+    QVERIFY(!r.core.state.karaokeMode.get());
+    QCOMPARE(r.window->frameGeometry().height(), units(6165));
+    for (const QString& n : panel) QVERIFY(!r.window->findChild<QWidget*>(n)->isVisible());
+  }
+  QCOMPARE(r.window->width(), before.width());
+  // The label is not part of the panel: it follows the loaded lyric text.
+  r.core.state.lyricLoaded = true;
+  QVERIFY(!r.child("Label5")->isHidden());
+}
+
+void MainWindowTest::newAsksWithTheProgramsTitle() {
+  Rig r;
+  r.prompt.answer = false;
+  QTest::mouseClick(r.child<QAbstractButton>("Command14"), Qt::LeftButton);
+  QCOMPARE(r.prompt.lastTitle, QString("Tunorama"));
+  QCOMPARE(r.prompt.lastText, QString("Are you sure? This will remove every song from the playlist!"));
+  QCOMPARE(r.core.state.trackNames.size(), 3);
+}
+
+void MainWindowTest::windowTitleFollowsALoad() {
+  Rig r;
+  writeBytes(r.wd.file("x.ply"), "/m/one.mp3\r\n/m/two.mp3\r\n");
+  QCOMPARE(r.window->windowTitle(), QString("Tunorama"));
+  Form3& load = r.window->dialogs().load();
+  QVERIFY(load.setDirectory(r.wd.path()));
+  load.setFileName("x.ply");
+  QVERIFY(load.loadPlaylistNow());
+  QCOMPARE(r.window->windowTitle(), QString("Tunorama - x.ply"));
+  r.window->flushLists();
+  auto* list3 = r.child<QListWidget>("List3");
+  QCOMPARE(list3->count(), 2);
+  QCOMPARE(list3->item(1)->text(), QString("two.mp3"));
+}
+
+void MainWindowTest::selectTextBoxes() {
+  Rig r;
+  auto* text3 = r.child<QLineEdit>("Text3");
+  auto* text4 = r.child<QLineEdit>("Text4");
+  text3->clear();
+  QTest::keyClicks(text3, "5");
+  QCOMPARE(r.core.state.selStart.get(), 5);
+  QCOMPARE(r.child<QScrollBar>("HScroll3")->value(), 5);
+  text4->clear();
+  QTest::keyClicks(text4, "5");
+  QCOMPARE(r.core.state.selEnd.get(), 0);
+  QCOMPARE(r.child<QScrollBar>("HScroll4")->value(), 0);
+  QTest::keyClicks(text4, "0");  // "50": two characters move it
+  QCOMPARE(r.core.state.selEnd.get(), 50);
+  QCOMPARE(r.engine.count("setSelectionEnd(50)"), 1);
+  // Moving a bar rewrites its box.
+  r.child<QScrollBar>("HScroll3")->setValue(9);
+  QCOMPARE(text3->text(), QString("9"));
+  QCOMPARE(r.engine.count("setSelectionStart(9)"), 1);
+}
+
+void MainWindowTest::startButtonBecomesSkip() {
+  Rig r;
+  auto* start = r.child<QAbstractButton>("Command17");
+  QCOMPARE(start->text(), QString("&Start"));
+  r.core.lyrics().skipLyricLine();
+  QCOMPARE(start->text(), QString("&Skip"));
+}
+
+void MainWindowTest::listSelectionRunsTheSelectionHandler() {
+  Rig r;
+  r.core.state.clickToPlay = true;
+  auto* list3 = r.child<QListWidget>("List3");
+  QTest::mouseClick(list3->viewport(), Qt::LeftButton, {}, list3->visualItemRect(list3->item(2)).center());
+  QCOMPARE(r.core.state.selectedTrack.get(), 2);
+  QCOMPARE(r.engine.count("setFileName(/m/c.mp3)"), 1);
+  QCOMPARE(r.engine.count("play()"), 1);
+  // Next selects in the view without running the handler a second time.
+  r.core.transport().nextTrack();
+  QCOMPARE(list3->currentRow(), 0);
+  QCOMPARE(r.engine.count("setFileName(/m/a.mp3)"), 2);
+}
+
+void MainWindowTest::exitWritesNothing() {
+  Rig r;
+  const QStringList before = snapshotDir(r.wd.path());
+  QTest::mouseClick(r.child<QAbstractButton>("Command15"), Qt::LeftButton);
+  r.window->close();  // what the window does as the program ends
+  QCOMPARE(r.quits, 2);
+  QCOMPARE(snapshotDir(r.wd.path()), before);
+  QVERIFY(!r.engine.calls.contains("closeEngine()"));
+}
+
+void MainWindowTest::closeRunsShutdown() {
+  Rig r;
+  r.window->dialogs().showSave();
+  r.window->close();
+  QCOMPARE(r.quits, 1);
+  QCOMPARE(readBytes(r.wd.file("lastdir.ini")), QByteArray("\r\n"));
+  QVERIFY(r.engine.calls.contains("closeEngine()"));
+  QCoreApplication::processEvents();
+  QVERIFY(!r.window->dialogs().saveIfOpen());
+}
+
+void MainWindowTest::layoutAndLooks() {
+  Rig r;
+  QCOMPARE(r.window->centralWidget()->size(), QSize(units(9480), units(5475)));
+  QCOMPARE(r.child("List3")->geometry(), unitRect(6210, 1230, 2325, 1815));
+  QCOMPARE(r.child("Command8")->geometry(), unitRect(1710, 210, 555, 555));
+  QCOMPARE(r.child("Command11")->geometry(), unitRect(90, 750, 1245, 255));
+  // Previous sits left of Next: Play, Stop, Previous, Next.
+  QVERIFY(r.child("Command9")->x() < r.child("Command8")->x());
+  auto* text5 = r.child<QLineEdit>("Text5");
+  QVERIFY(text5->isReadOnly());
+  QVERIFY(text5->font().bold());
+  QCOMPARE(text5->palette().color(QPalette::Text), QColor(0, 0, 255));
+  QCOMPARE(text5->text(), QString("Karaoke"));
+  QVERIFY(r.child<QCheckBox>("Check4")->isChecked() == r.core.state.clickToPlay.get());
+  const QStringList menus = {"File", "Controls", "Options", "Help"};
+  QStringList shown;
+  for (QAction* a : r.window->menuBar()->actions()) shown << a->text();
+  QCOMPARE(shown, menus);
+  QVERIFY(!r.window->windowIcon().isNull());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "mainwindow_test.moc"
