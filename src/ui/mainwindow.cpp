@@ -103,6 +103,8 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildControls() {
   auto* c = new QWidget(this);
   setCentralWidget(c);
+  // The layout was drawn for an 8-point sans-serif; the controls' boxes fit it.
+  c->setFont(sansSerif(8));
   Transport& t = core_.transport();
 
   if (!video_) video_ = new NeutralDisplay();
