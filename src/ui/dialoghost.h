@@ -1,0 +1,76 @@
+#pragma once
+// Keeps the five dialogs of the main window: at most one of each at a time.
+// Opening one that is open brings it to the front; a closed one is forgotten
+// at once and the next opening creates it fresh.
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace tunorama {
+
+struct MainWindowState;
+class LyricAuthoring;
+class DialogWindow;
+class Form2;
+class Form3;
+class Form4;
+class Form5;
+class Form6;
+
+class DialogHost {
+ public:
+  // mainWindow becomes the parent of the tool dialogs (they stay above it
+  // and go with it); the Welcome window is a top-level window of its own.
+  DialogHost(MainWindowState& state, LyricAuthoring& lyrics, std::function<void()> showHelp,
+             QWidget* mainWindow);
+  // Deletes the dialogs that are still there.
+  ~DialogHost();
+  DialogHost(const DialogHost&) = delete;
+  DialogHost& operator=(const DialogHost&) = delete;
+
+  // Where a newly created Add Files dialog starts: the user's Music
+  // directory, or home when there is none.
+  static QString addFilesStartDirectory();
+
+  void showAddFiles();
+  void showLoad();
+  void showSave();
+  void showLoadText();
+  void showWelcome();
+
+  // The dialog, created without showing it when there is none (start-up
+  // prepares these two before the main window is shown).
+  Form2& addFiles();
+  Form3& load();
+
+  // The open dialogs, or nullptr.
+  Form2* addFilesIfOpen() const;
+  Form3* loadIfOpen() const;
+  Form4* saveIfOpen() const;
+  Form5* welcomeIfOpen() const;
+  Form6* loadTextIfOpen() const;
+
+  // Closes every dialog there is, in the order Add Files, Load, Save,
+  // Welcome, Load Text File. None of them runs its action on closing.
+  void closeAll();
+
+ private:
+  template <typename Form>
+  Form& track(QPointer<Form>& slot, Form* created);
+  static void bringToFront(DialogWindow& dialog);
+
+  MainWindowState& state_;
+  LyricAuthoring& lyrics_;
+  std::function<void()> showHelp_;
+  QWidget* mainWindow_;
+  QPointer<Form2> form2_;
+  QPointer<Form3> form3_;
+  QPointer<Form4> form4_;
+  QPointer<Form5> form5_;
+  QPointer<Form6> form6_;
+};
+
+}  // namespace tunorama

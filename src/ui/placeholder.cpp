@@ -1,1 +1,0 @@
-// placeholder so the ui library has a source until the main window lands

@@ -1,0 +1,487 @@
+// The five dialogs against the real widgets on the offscreen platform, each
+// test in a fresh temporary working directory holding real files.
+#include "core/mainwindowstate.h"
+#include "karaoke/cuestore.h"
+#include "karaoke/lyricauthoring.h"
+#include "playlist/playlistedit.h"
+#include "support/testutil.h"
+#include "ui/dialoghost.h"
+#include "ui/dirlistwidget.h"
+#include "ui/filelistwidget.h"
+#include "ui/form2.h"
+#include "ui/form3.h"
+#include "ui/form4.h"
+#include "ui/form5.h"
+#include "ui/form6.h"
+#include "ui/helpopener.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace tunorama;
+using tunorama::test::readBytes;
+using tunorama::test::snapshotDir;
+using tunorama::test::TempDir;
+using tunorama::test::writeBytes;
+
+namespace {
+
+// Deletes the dialogs that closed (they go with deleteLater).
+void flushDeletes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList listed(const QListWidget* list) {
+  QStringList names;
+  for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
+  return names;
+}
+
+int rowOf(const QListWidget* list, const QString& text) {
+  for (int i = 0; i < list->count(); ++i) {
+    if (list->item(i)->text() == text) return i;
+  }
+  return -1;
+}
+
+void click(QListWidget* list, const QString& text, Qt::KeyboardModifiers mods = {}) {
+  const int row = rowOf(list, text);
+  QVERIFY2(row >= 0, qPrintable(text));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, mods,
+                    list->visualItemRect(list->item(row)).center());
+}
+
+void open(QWidget* dialog) {
+  dialog->show();
+  dialog->activateWindow();
+  QVERIFY(QTest::qWaitForWindowExposed(dialog));
+}
+
+}  // namespace
+
+class DialogsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TempDir> dir;
+  std::unique_ptr<MainWindowState> state;
+  std::unique_ptr<test::FakePump> pump;
+  std::unique_ptr<CueStore> cues;
+  std::unique_ptr<LyricAuthoring> lyrics;
+
+  QString path(const QString& name) const { return dir->file(name); }
+
+ private slots:
+  void init() {
+    dir = std::make_unique<TempDir>(true);
+    state = std::make_unique<MainWindowState>();
+    pump = std::make_unique<test::FakePump>();
+    cues = std::make_unique<CueStore>(*state);
+    lyrics = std::make_unique<LyricAuthoring>(*state, *pump, *cues);
+    for (const char* name : {"c.mp3", "a.mp3", "b.mp3", "song.wav", "notes.txt", "list.ply"}) {
+      QVERIFY(writeBytes(path(QString::fromUtf8(name)), "x"));
+    }
+    QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(writeBytes(path(QStringLiteral("sub/d.mp3")), "x"));
+  }
+
+  void cleanup() {
+    flushDeletes();
+    lyrics.reset();
+    cues.reset();
+    pump.reset();
+    state.reset();
+    dir.reset();
+  }
+
+  void windowsHaveTheirCaptionSizeKindAndFirstFocus() {
+    struct Expect {
+      std::unique_ptr<DialogWindow> window;
+      QString caption;
+      QSize client;
+      bool tool;
+      const char* firstFocus;
+    };
+    Expect all[] = {
+        {std::make_unique<Form2>(*state), "Add Files", {249, 255}, true, "Command2"},
+        {std::make_unique<Form3>(*state), "Load", {253, 255}, true, "File1"},
+        {std::make_unique<Form4>(*state), "Save", {244, 260}, true, "Dir1"},
+        {std::make_unique<Form6>(*lyrics), "Load Text File", {244, 261}, true, "Text1"},
+        {std::make_unique<Form5>([] {}), "Welcome to Tunorama", {388, 321}, false, "Command1"},
+    };
+    for (Expect& e : all) {
+      QWidget* w = e.window.get();
+      const char* name = qPrintable(e.caption);
+      QCOMPARE(w->windowTitle(), e.caption);
+      QVERIFY2(w->testAttribute(Qt::WA_DeleteOnClose), name);
+      QVERIFY2(!w->isModal(), name);
+      QVERIFY2(w->isWindow(), name);
+      QCOMPARE(w->size(), e.client);
+      const Qt::WindowFlags flags = w->windowFlags();
+      QCOMPARE(flags.testFlag(Qt::WindowMinimizeButtonHint), !e.tool);
+      QCOMPARE(flags.testFlag(Qt::WindowMaximizeButtonHint), !e.tool);
+      QCOMPARE((flags & Qt::WindowType_Mask) == Qt::Tool, e.tool);
+      QCOMPARE(w->minimumSize() == w->maximumSize(), e.tool);  // tool windows cannot be resized
+      QVERIFY2(w->focusWidget(), name);
+      QCOMPARE(w->focusWidget()->objectName(), QString::fromLatin1(e.firstFocus));
+    }
+  }
+
+  void addAppendsSelectedFilesInListOrderEveryTime() {
+    addTrack(*state, QStringLiteral("old.mp3"), QStringLiteral("/x/"));
+    Form2 f(*state);
+    open(&f);
+    QCOMPARE(listed(f.fileList()), (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
+
+    f.addButton()->click();  // nothing selected yet
+    QCOMPARE(state->trackNames.size(), 1);
+
+    click(f.fileList(), QStringLiteral("c.mp3"));
+    click(f.fileList(), QStringLiteral("a.mp3"), Qt::ControlModifier);
+    QTest::mouseClick(f.addButton(), Qt::LeftButton);
+    QTest::mouseClick(f.addButton(), Qt::LeftButton);
+
+    const QString d = dir->slashed();
+    QCOMPARE(state->trackNames.items(),
+             (QStringList{"old.mp3", "a.mp3", "c.mp3", "a.mp3", "c.mp3"}));
+    QCOMPARE(state->trackDirs.items(), (QStringList{"/x/", d, d, d, d}));
+    QCOMPARE(state->selectedTrack.get(), -1);
+    QVERIFY(f.isVisible());
+    QCOMPARE(f.fileList()->selectedNamesInListOrder(), (QStringList{"a.mp3", "c.mp3"}));
+  }
+
+  void patternBoxRefiltersOnEveryKeystroke() {
+    Form2 f(*state);
+    open(&f);
+    QLineEdit* edit = f.patternBox()->lineEdit();
+    QVERIFY(edit);
+    edit->clear();
+    QCOMPARE(f.fileList()->count(), 0);  // the empty pattern lists nothing
+
+    const QStringList all{"a.mp3", "b.mp3", "c.mp3", "list.ply", "notes.txt", "song.wav"};
+    const struct {
+      char key;
+      QStringList shown;
+    } steps[] = {
+        {'*', all},
+        {'.', {}},  // "*." wants names ending in a dot
+        {'W', {}},
+        {'/', {}},  // "*.W/" is refused and "*.W" stays
+        {'\b', {}},
+        {'A', {}},
+        {'V', {"song.wav"}},
+    };
+    for (const auto& step : steps) {
+      if (step.key == '\b') QTest::keyClick(edit, Qt::Key_Backspace);
+      else QTest::keyClick(edit, step.key);
+      QCOMPARE(listed(f.fileList()), step.shown);
+    }
+    QCOMPARE(edit->text(), QStringLiteral("*.WAV"));
+    QCOMPARE(f.fileList()->pattern(), QStringLiteral("*.WAV"));
+    QCOMPARE(f.patternBox()->count(), 13);  // typing adds no choices
+
+    f.patternBox()->setCurrentIndex(12);  // "*.*" from the list
+    emit f.patternBox()->textActivated(f.patternBox()->currentText());
+    QCOMPARE(listed(f.fileList()), all);
+  }
+
+  void directoryListOpensEntriesAndTheFileListFollows() {
+    Form2 f(*state);
+    open(&f);
+    DirList* dirs = f.dirList();
+    QCOMPARE(dirs->directory(), dir->path());
+    const QStringList chain = listed(dirs);
+    QCOMPARE(chain.first(), QStringLiteral("/"));
+    QCOMPARE(chain.last().trimmed(), QStringLiteral("sub"));  // the one subdirectory, after the chain
+    QVERIFY(chain.last().startsWith(chain[chain.size() - 2].section(QLatin1Char(' '), 0, -2) +
+                                    QStringLiteral("   ")));  // one level deeper
+
+    QSignalSpy changed(dirs, &DirList::directoryChanged);
+    const QRect subRect = dirs->visualItemRect(dirs->item(dirs->count() - 1));
+    QTest::mouseDClick(dirs->viewport(), Qt::LeftButton, {}, subRect.center());
+    QCOMPARE(dirs->directory(), path(QStringLiteral("sub")));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(listed(f.fileList()), QStringList{"d.mp3"});
+
+    // Enter on the parent's entry in the chain goes back up.
+    dirs->setCurrentRow(dirs->count() - 2);
+    QTest::keyClick(dirs, Qt::Key_Return);
+    QCOMPARE(dirs->directory(), dir->path());
+    QCOMPARE(listed(f.fileList()), (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
+
+    for (const QString& bad : {path(QStringLiteral("gone")), path(QStringLiteral("a.mp3")), QString()}) {
+      QVERIFY(!f.setDirectory(bad));
+      QCOMPARE(f.directory(), dir->path());
+    }
+    QCOMPARE(changed.count(), 2);
+  }
+
+  void freshAddFilesAfterDone() {
+    DialogHost host(*state, *lyrics, [] {}, nullptr);
+    host.showAddFiles();
+    QPointer<Form2> first = host.addFilesIfOpen();
+    QVERIFY(first);
+    QVERIFY(first->setDirectory(dir->path()));
+    first->patternBox()->setEditText(QStringLiteral("*.*"));
+    first->fileList()->selectAll();
+    QTest::mouseClick(first->doneButton(), Qt::LeftButton);
+    QVERIFY(!host.addFilesIfOpen());  // forgotten before it is deleted
+    flushDeletes();
+    QVERIFY(!first);
+
+    host.showAddFiles();
+    Form2* second = host.addFilesIfOpen();
+    QVERIFY(second);
+    QCOMPARE(second->patternBox()->currentText(), QStringLiteral("*.mp3"));
+    QStringList choices;
+    for (int i = 0; i < second->patternBox()->count(); ++i) choices << second->patternBox()->itemText(i);
+    QCOMPARE(choices, (QStringList{"*.mp3", "*.wav", "*.mid", "*.avi", "*.mpg", "*.mpeg", "*.mov",
+                                   "*.au", "*.asf", "*.wm", "*.wma", "*.qt", "*.*"}));
+    QCOMPARE(second->fileList()->pattern(), QStringLiteral("*.mp3"));
+    QVERIFY(second->fileList()->selectedItems().isEmpty());
+    QCOMPARE(second->directory(), QDir::cleanPath(DialogHost::addFilesStartDirectory()));
+    QCOMPARE(state->trackNames.size(), 0);
+  }
+
+  void loadBeforeAnyClickFailsAndStaysOpen() {
+    addTrack(*state, QStringLiteral("old.mp3"), QStringLiteral("/x/"));
+    Form3 f(*state);
+    open(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    // The file list has the focus; the view must not have made an entry
+    // current on its own.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.fileList()));
+    QCOMPARE(f.fileList()->currentName(), QString());
+
+    QTest::mouseClick(f.loadButton(), Qt::LeftButton);
+    QCOMPARE(state->trackNames.size(), 0);
+    QCOMPARE(state->lastPlaylistFile, QString());
+    QVERIFY(f.isVisible());
+  }
+
+  void loadClickedFileReplacesPlaylistAndCloses() {
+    QVERIFY(writeBytes(path(QStringLiteral("list.ply")), "/music/one.mp3\r\ntwo.mp3\r\n"));
+    Form3* f = new Form3(*state);
+    QPointer<Form3> alive(f);
+    open(f);
+    click(f->fileList(), QStringLiteral("list.ply"));
+    QCOMPARE(f->fileName(), QStringLiteral("list.ply"));
+    QTest::mouseClick(f->loadButton(), Qt::LeftButton);
+    QCOMPARE(state->trackNames.items(), (QStringList{"one.mp3", "two.mp3"}));
+    QCOMPARE(state->trackDirs.items(), (QStringList{"/music/", dir->slashed()}));
+    QCOMPARE(state->lastPlaylistFile, QStringLiteral("list.ply"));
+    flushDeletes();
+    QVERIFY(!alive);
+  }
+
+  void startUpLoadsThroughAHiddenLoadDialog() {
+    // The stored name need not match "*.ply"; the stored directory ends in
+    // the separator.
+    QVERIFY(writeBytes(path(QStringLiteral("mylist")), "/music/one.mp3\r\n"));
+    DialogHost host(*state, *lyrics, [] {}, nullptr);
+    Form3& f = host.load();
+    QVERIFY(!f.isVisible());
+    QVERIFY(!f.setDirectory(path(QStringLiteral("gone/"))));
+    QVERIFY(f.setDirectory(dir->slashed()));
+    f.setFileName(QStringLiteral("missing.ply"));
+    QVERIFY(!f.loadPlaylistNow());
+    QCOMPARE(host.loadIfOpen(), &f);  // a failed load keeps it for the user's first opening
+    QVERIFY(!f.isVisible());
+
+    f.setFileName(QStringLiteral("list.ply"));
+    QCOMPARE(f.fileList()->currentName(), QStringLiteral("list.ply"));  // shown as picked
+    f.setFileName(QStringLiteral("mylist"));
+    QVERIFY(f.loadPlaylistNow());
+    QVERIFY(!host.loadIfOpen());
+    QCOMPARE(state->trackNames.items(), QStringList{"one.mp3"});
+    QCOMPARE(state->lastPlaylistDir, dir->slashed());
+  }
+
+  void saveClickedFileIsReplaced() {
+    addTrack(*state, QStringLiteral("a.mp3"), QStringLiteral("/music/"));
+    addTrack(*state, QStringLiteral("b.mp3"), QStringLiteral("//"));
+    QVERIFY(writeBytes(path(QStringLiteral("old.ply")), "stale contents that are longer\r\n"));
+    Form4* f = new Form4(*state);
+    QPointer<Form4> alive(f);
+    open(f);
+    QCOMPARE(f->nameBox()->text(), QStringLiteral("default.ply"));
+    QCOMPARE(listed(f->fileList()), (QStringList{"list.ply", "old.ply"}));
+    click(f->fileList(), QStringLiteral("old.ply"));
+    QCOMPARE(f->nameBox()->text(), QStringLiteral("old.ply"));
+    QTest::mouseClick(f->saveButton(), Qt::LeftButton);
+    QCOMPARE(readBytes(path(QStringLiteral("old.ply"))).value_or("?"),
+             QByteArray("/music/a.mp3\r\n//b.mp3\r\n"));
+    QVERIFY(!QFile::exists(path(QStringLiteral("default.ply"))));
+    flushDeletes();
+    QVERIFY(!alive);
+  }
+
+  void saveWithEmptyNameWritesNothingAndCloses() {
+    addTrack(*state, QStringLiteral("a.mp3"), QStringLiteral("/music/"));
+    const QStringList before = snapshotDir(dir->path());
+    Form4* f = new Form4(*state);
+    QPointer<Form4> alive(f);
+    open(f);
+    f->nameBox()->clear();
+    QTest::mouseClick(f->saveButton(), Qt::LeftButton);
+    flushDeletes();
+    QVERIFY(!alive);
+    QCOMPARE(snapshotDir(dir->path()), before);
+  }
+
+  void loadTextFileLoadsAndCloses() {
+    QVERIFY(writeBytes(path(QStringLiteral("words.txt")), "one\r\ntwo\nthree"));
+    Form6* f = new Form6(*lyrics);
+    QPointer<Form6> alive(f);
+    open(f);
+    QCOMPARE(f->nameBox()->text(), QString());
+    QCOMPARE(listed(f->fileList()), (QStringList{"notes.txt", "words.txt"}));
+
+    f->nameBox()->setText(QStringLiteral("nope.txt"));  // any name may be typed
+    QTest::mouseClick(f->loadButton(), Qt::LeftButton);
+    QVERIFY(alive && f->isVisible());
+    QVERIFY(!state->lyricLoaded.get());
+
+    click(f->fileList(), QStringLiteral("words.txt"));
+    QCOMPARE(f->nameBox()->text(), QStringLiteral("words.txt"));
+    QTest::mouseClick(f->loadButton(), Qt::LeftButton);
+    QCOMPARE(state->lyricText, QStringLiteral("one\r\ntwo\r\n"));
+    QVERIFY(state->lyricLoaded.get());
+    flushDeletes();
+    QVERIFY(!alive);
+  }
+
+  void closeBoxRunsNoAction() {
+    addTrack(*state, QStringLiteral("kept.mp3"), QStringLiteral("/x/"));
+    const QStringList files = snapshotDir(dir->path());
+    const QString lyricText = state->lyricText;
+
+    auto* f2 = new Form2(*state);
+    open(f2);
+    f2->fileList()->selectAll();
+    auto* f3 = new Form3(*state);
+    open(f3);
+    click(f3->fileList(), QStringLiteral("list.ply"));
+    auto* f4 = new Form4(*state);
+    open(f4);
+    auto* f6 = new Form6(*lyrics);
+    open(f6);
+    click(f6->fileList(), QStringLiteral("notes.txt"));
+
+    for (QWidget* w : std::initializer_list<QWidget*>{f2, f3, f4, f6}) QVERIFY(w->close());
+    flushDeletes();
+    QCOMPARE(state->trackNames.items(), QStringList{"kept.mp3"});
+    QCOMPARE(state->lastPlaylistFile, QString());
+    QCOMPARE(state->lyricText, lyricText);
+    QCOMPARE(snapshotDir(dir->path()), files);
+  }
+
+  void hostKeepsOneOfEachAndBringsItToTheFront() {
+    int helps = 0;
+    DialogHost host(*state, *lyrics, [&] { ++helps; }, nullptr);
+    host.showSave();
+    QPointer<Form4> save = host.saveIfOpen();
+    host.showLoadText();
+    QPointer<Form6> text = host.loadTextIfOpen();
+    QVERIFY(save && text);
+    QVERIFY(QTest::qWaitForWindowActive(text));
+
+    save->hide();  // e.g. hidden behind the main window
+    host.showSave();
+    QCOMPARE(host.saveIfOpen(), save.data());
+    QVERIFY(save->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(save));
+
+    host.showLoadText();
+    QCOMPARE(host.loadTextIfOpen(), text.data());
+    host.showAddFiles();
+    host.showLoad();
+    host.showWelcome();
+    QPointer<Form2> add = host.addFilesIfOpen();
+    QPointer<Form3> load = host.loadIfOpen();
+    QPointer<Form5> welcome = host.welcomeIfOpen();
+    QCOMPARE(&host.addFiles(), add.data());
+    QCOMPARE(&host.load(), load.data());
+
+    std::vector<QString> closedOrder;
+    for (DialogWindow* w : std::initializer_list<DialogWindow*>{add, load, save, welcome, text}) {
+      QObject::connect(w, &DialogWindow::closed, [&closedOrder, w] {
+        closedOrder.push_back(w->windowTitle());
+      });
+    }
+    host.closeAll();
+    QCOMPARE(closedOrder, (std::vector<QString>{"Add Files", "Load", "Save", "Welcome to Tunorama",
+                                                "Load Text File"}));
+    QVERIFY(!host.addFilesIfOpen() && !host.loadIfOpen() && !host.saveIfOpen() &&
+            !host.welcomeIfOpen() && !host.loadTextIfOpen());
+    flushDeletes();
+    QVERIFY(!add && !load && !save && !welcome && !text);
+    QCOMPARE(state->trackNames.size(), 0);
+    QCOMPARE(helps, 0);
+  }
+
+  void welcomeTextsAndButtons() {
+    int helps = 0;
+    auto* w = new Form5([&] { ++helps; });
+    QPointer<Form5> alive(w);
+    QCOMPARE(w->welcomeLabel()->text(),
+             QStringLiteral("Welcome to Tunorama... As you can see, this is the first time you have "
+                            "ever used Tunorama. We hope you enjoy this FREE software as much as we "
+                            "enjoyed programming it, and that it might come in handy some day!"));
+    QCOMPARE(w->suggestionLabel()->text(),
+             QStringLiteral("We suggest you click help to find out how to use this software, but "
+                            "if you think your are ready, click continue."));
+    QVERIFY(w->welcomeLabel()->wordWrap());
+    QCOMPARE(w->welcomeLabel()->font().pointSizeF(), 9.75);
+    QVERIFY(!w->helpButton()->isDefault() && !w->continueButton()->isDefault());
+    for (const char* image : {"Image1", "Image2", "Image3"}) {
+      const auto* label = w->findChild<QLabel*>(QLatin1String(image));
+      QVERIFY2(label && label->hasScaledContents() && !label->pixmap().isNull(), image);
+    }
+    open(w);
+    QTest::mouseClick(w->continueButton(), Qt::LeftButton);
+    flushDeletes();
+    QVERIFY(!alive);
+    QCOMPARE(helps, 0);
+
+    // Help closes the window even when opening the page fails outright.
+    w = new Form5([&] {
+      ++helps;
+      throw std::runtime_error("no browser");
+    });
+    alive = w;
+    open(w);
+    QTest::mouseClick(w->helpButton(), Qt::LeftButton);
+    flushDeletes();
+    QVERIFY(!alive);
+    QCOMPARE(helps, 1);
+  }
+
+  void helpPageIsFoundInstalledOrInTheSourceTree() {
+    const TempDir tree;
+    QDir root(tree.path());
+    QVERIFY(root.mkpath(QStringLiteral("prefix/bin")));
+    QVERIFY(root.mkpath(QStringLiteral("prefix/share/tunorama/help")));
+    QVERIFY(root.mkpath(QStringLiteral("src/docs/help")));
+    QVERIFY(root.mkpath(QStringLiteral("src/build/dir/tests")));
+    QCOMPARE(DesktopHelpOpener::findHelpPage(tree.file(QStringLiteral("prefix/bin"))), QString());
+
+    QVERIFY(writeBytes(tree.file(QStringLiteral("prefix/share/tunorama/help/index.html")), "<html>"));
+    QVERIFY(writeBytes(tree.file(QStringLiteral("src/docs/help/index.html")), "<html>"));
+    QCOMPARE(DesktopHelpOpener::findHelpPage(tree.file(QStringLiteral("prefix/bin"))),
+             tree.file(QStringLiteral("prefix/share/tunorama/help/index.html")));
+    QCOMPARE(DesktopHelpOpener::findHelpPage(tree.file(QStringLiteral("src/build/dir/tests"))),
+             tree.file(QStringLiteral("src/docs/help/index.html")));
+  }
+};
+
+QTEST_MAIN(DialogsTest)
+#include "dialogs_test.moc"
