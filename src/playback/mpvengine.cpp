@@ -1,0 +1,376 @@
+#include "playback/mpvengine.h"
+
+#include "playback/mpvsetup.h"
+
+#include <mpv/client.h>
+
+#include <QMetaObject>
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <vector>
+
+namespace tunorama {
+
+namespace {
+
+enum Observed : uint64_t { kTimePos = 1, kDuration, kEofReached };
+
+// Between two position reports from mpv the position runs on with the clock,
+// but never further than this: a stalled decoder must not make it run away.
+constexpr double kMaxExtrapolation = 0.5;
+constexpr qint64 kSeekPatienceMs = 2000;
+
+}  // namespace
+
+MpvEngine::MpvEngine(const MpvEngineOptions& options, QObject* parent)
+    : QObject(parent), options_(options) {
+  // mpv parses and prints numbers with the C library; QCoreApplication sets
+  // the user's locale, which may use a decimal comma.
+  std::setlocale(LC_NUMERIC, "C");
+  mpv_ = createConfiguredMpv(options_);
+  if (!mpv_) return;
+  mpv_set_wakeup_callback(mpv_, &MpvEngine::onWakeup, this);
+  mpv_observe_property(mpv_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+  mpv_observe_property(mpv_, kDuration, "duration", MPV_FORMAT_DOUBLE);
+  mpv_observe_property(mpv_, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+  baseClock_.start();
+}
+
+MpvEngine::~MpvEngine() {
+  if (!mpv_) return;
+  // Once this returns no callback is running or will run; queued drains die with this object.
+  mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+  mpv_terminate_destroy(mpv_);
+}
+
+// Called on one of mpv's threads: post, never call mpv here.
+void MpvEngine::onWakeup(void* self) {
+  auto* engine = static_cast<MpvEngine*>(self);
+  if (!engine->drainQueued_.exchange(true))
+    QMetaObject::invokeMethod(engine, &MpvEngine::drainEvents, Qt::QueuedConnection);
+}
+
+void MpvEngine::drainEvents() {
+  drainQueued_.store(false);
+  if (!mpv_) return;
+  for (;;) {
+    const mpv_event* event = mpv_wait_event(mpv_, 0);
+    if (event->event_id == MPV_EVENT_NONE) break;
+    handleEvent(*event);
+  }
+}
+
+void MpvEngine::handleEvent(const mpv_event& event) {
+  switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE: {
+      const auto* prop = static_cast<const mpv_event_property*>(event.data);
+      const bool isDouble = prop->format == MPV_FORMAT_DOUBLE;
+      const double value = isDouble ? *static_cast<const double*>(prop->data) : 0.0;
+      if (!fileOpen_) break;
+      if (event.reply_userdata == kTimePos) {
+        // While a seek is under way mpv still reports positions from before it;
+        // should its end never be announced, its reports count again after a while.
+        const bool seeking = seekPending_ && baseClock_.elapsed() < kSeekPatienceMs;
+        if (isDouble && !seeking && !atEnd_) {
+          seekPending_ = false;
+          basePosition_ = value;
+          baseClock_.restart();
+        }
+      } else if (event.reply_userdata == kDuration) {
+        duration_ = isDouble ? std::optional<double>(value) : std::nullopt;
+      } else if (event.reply_userdata == kEofReached) {
+        const bool eof = prop->format == MPV_FORMAT_FLAG && *static_cast<const int*>(prop->data);
+        if (eof && !atEnd_) {
+          // The end of the file is a stop at the end, with the file still open.
+          atEnd_ = true;
+          seekPending_ = false;
+          if (duration_) basePosition_ = std::max(basePosition_, *duration_);
+          setState(Stopped);
+        } else if (!eof) {
+          atEnd_ = false;
+        }
+      }
+      break;
+    }
+    case MPV_EVENT_PLAYBACK_RESTART:
+      if (fileOpen_ && seekPending_) {
+        seekPending_ = false;
+        baseClock_.restart();
+      }
+      break;
+    case MPV_EVENT_END_FILE: {
+      // The open file went away under us (a read error during playback).
+      const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+      if (fileOpen_ && end->playlist_entry_id == entryId_) {
+        fileOpen_ = false;
+        setState(Stopped);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool MpvEngine::setFileName(const QString& path) {
+  if (!mpv_) return false;
+  const std::optional<QString> local = localMediaPath(path);
+  unloadFile();
+  // Whatever went wrong, nothing stays open and play() has nothing to play.
+  auto fail = [this] {
+    unloadFile();
+    command({"stop"});
+    setState(Stopped);
+    return false;
+  };
+  if (!local) return fail();
+
+  int paused = 1;
+  mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused);
+  const QByteArray file = local->toUtf8();
+  const char* args[] = {"loadfile", file.constData(), "replace", nullptr};
+  mpv_node result{};
+  if (mpv_command_ret(mpv_, args, &result) < 0) return fail();
+  int64_t entryId = -1;
+  if (result.format == MPV_FORMAT_NODE_MAP) {
+    for (int i = 0; i < result.u.list->num; ++i) {
+      if (qstrcmp(result.u.list->keys[i], "playlist_entry_id") == 0 &&
+          result.u.list->values[i].format == MPV_FORMAT_INT64)
+        entryId = result.u.list->values[i].u.int64;
+    }
+  }
+  mpv_free_node_contents(&result);
+  if (!waitForOpen(entryId)) return fail();
+
+  // A file that turned into a list of other files is refused, as is one
+  // whose demuxer reads files it names.
+  int64_t count = 0;
+  char* format = mpv_get_property_string(mpv_, "file-format");
+  const QString fileFormat = QString::fromUtf8(format ? format : "");
+  mpv_free(format);
+  if (mpv_get_property(mpv_, "playlist-count", MPV_FORMAT_INT64, &count) < 0 || count != 1 ||
+      followsReferences(fileFormat))
+    return fail();
+
+  double duration = 0.0;
+  duration_ = mpv_get_property(mpv_, "duration", MPV_FORMAT_DOUBLE, &duration) >= 0
+                  ? std::optional<double>(duration)
+                  : std::nullopt;
+  fileOpen_ = true;
+  atEnd_ = false;
+  rewound_ = true;
+  rebasePosition(0.0);
+  seekPending_ = true;  // until mpv has decoded the start
+  state_ = Paused;
+  postNotify();
+  return true;
+}
+
+bool MpvEngine::waitForOpen(int64_t entryId) {
+  QElapsedTimer clock;
+  clock.start();
+  bool started = false;
+  for (;;) {
+    const qint64 remaining = options_.openTimeoutMs - clock.elapsed();
+    if (remaining <= 0) return false;
+    const mpv_event* event = mpv_wait_event(mpv_, remaining / 1000.0);
+    switch (event->event_id) {
+      case MPV_EVENT_START_FILE: {
+        const auto* start = static_cast<const mpv_event_start_file*>(event->data);
+        if (entryId < 0) entryId = start->playlist_entry_id;
+        if (start->playlist_entry_id == entryId) {
+          started = true;
+          entryId_ = entryId;
+        }
+        break;
+      }
+      case MPV_EVENT_END_FILE: {
+        // Our entry ended before it opened: an error, or a playlist that
+        // redirected to its entries. Either way nothing may be followed.
+        const auto* end = static_cast<const mpv_event_end_file*>(event->data);
+        if (end->playlist_entry_id == entryId || end->reason == MPV_END_FILE_REASON_REDIRECT) return false;
+        break;
+      }
+      case MPV_EVENT_FILE_LOADED:
+        if (started) return true;
+        break;
+      case MPV_EVENT_SHUTDOWN:
+        return false;
+      default:
+        handleEvent(*event);
+        break;
+    }
+  }
+}
+
+void MpvEngine::unloadFile() {
+  fileOpen_ = false;
+  entryId_ = -1;
+  duration_.reset();
+  atEnd_ = false;
+  seekPending_ = false;
+  rebasePosition(0.0);
+}
+
+bool MpvEngine::play() {
+  if (!mpv_ || !fileOpen_) return false;
+  if (state_ == Playing) return true;
+  // At the end of the file mpv stays at the end; playing again starts over.
+  if (atEnd_ && !seekTo(0.0)) return false;
+  int paused = 0;
+  if (mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused) < 0) return false;
+  atEnd_ = false;
+  rewound_ = false;
+  baseClock_.restart();
+  setState(Playing);
+  return true;
+}
+
+bool MpvEngine::stop() {
+  if (!mpv_) return false;
+  if (!fileOpen_) return true;
+  if (state_ == Stopped) {
+    // The tick stops a stopped engine every millisecond: rewind once, say nothing.
+    if (!rewound_ && !seekTo(0.0)) return false;
+    rewound_ = true;
+    return true;
+  }
+  int paused = 1;
+  if (mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused) < 0) return false;
+  seekTo(0.0);
+  rewound_ = true;
+  setState(Stopped);
+  return true;
+}
+
+std::optional<double> MpvEngine::getPosition() {
+  if (!mpv_ || !fileOpen_) return std::nullopt;
+  double position = basePosition_;
+  if (state_ == Playing && !seekPending_) {
+    const double ahead = static_cast<double>(baseClock_.nsecsElapsed()) / 1e9 * speed_;
+    // Reports from mpv may land a little behind the clock; do not step back.
+    position = std::max(basePosition_ + std::min(ahead, kMaxExtrapolation), lastReported_);
+  }
+  if (duration_) position = std::min(position, *duration_);
+  position = std::max(position, 0.0);
+  lastReported_ = position;
+  return position;
+}
+
+bool MpvEngine::setPosition(double seconds) {
+  if (!mpv_ || !fileOpen_ || !std::isfinite(seconds)) return false;
+  if (!seekTo(std::max(seconds, 0.0))) return false;
+  rewound_ = seconds <= 0.0;
+  return true;
+}
+
+bool MpvEngine::seekTo(double seconds) {
+  const QByteArray target = QByteArray::number(seconds, 'f', 6);
+  if (!command({"seek", target.constData(), "absolute+exact"})) return false;
+  rebasePosition(seconds);
+  seekPending_ = true;
+  return true;
+}
+
+void MpvEngine::rebasePosition(double seconds) {
+  basePosition_ = seconds;
+  lastReported_ = seconds;
+  baseClock_.restart();
+}
+
+std::optional<double> MpvEngine::getDuration() {
+  if (!mpv_ || !fileOpen_) return std::nullopt;
+  return duration_;
+}
+
+std::optional<int> MpvEngine::getPlayState() {
+  if (!mpv_) return std::nullopt;
+  return static_cast<int>(state_);
+}
+
+bool MpvEngine::setRate(double rate) {
+  if (!mpv_ || !std::isfinite(rate) || rate < 0.01 || rate > 100.0) return false;
+  if (mpv_set_property(mpv_, "speed", MPV_FORMAT_DOUBLE, &rate) < 0) return false;
+  // Keep the position continuous across the change of speed.
+  if (fileOpen_ && state_ == Playing && !seekPending_) {
+    const std::optional<double> now = getPosition();
+    basePosition_ = now.value_or(basePosition_);
+    baseClock_.restart();
+  }
+  speed_ = rate;
+  return true;
+}
+
+std::optional<int> MpvEngine::getVolume() {
+  if (!mpv_) return std::nullopt;
+  return volume_;
+}
+
+bool MpvEngine::setVolume(int volume) {
+  if (!mpv_ || volume < -10000 || volume > 0) return false;
+  double percent = mpvVolumePercent(volume);
+  if (mpv_set_property(mpv_, "volume", MPV_FORMAT_DOUBLE, &percent) < 0) return false;
+  volume_ = volume;
+  return true;
+}
+
+std::optional<bool> MpvEngine::getMute() {
+  if (!mpv_) return std::nullopt;
+  return muted_;
+}
+
+bool MpvEngine::setMute(bool muted) {
+  if (!mpv_) return false;
+  int flag = muted ? 1 : 0;
+  if (mpv_set_property(mpv_, "mute", MPV_FORMAT_FLAG, &flag) < 0) return false;
+  muted_ = muted;
+  return true;
+}
+
+bool MpvEngine::setSelectionStart(double seconds) {
+  selectionStart_ = seconds;
+  return mpv_ != nullptr;
+}
+
+bool MpvEngine::setSelectionEnd(double seconds) {
+  selectionEnd_ = seconds;
+  return mpv_ != nullptr;
+}
+
+bool MpvEngine::setRearmFlag(bool flag) {
+  rearmFlag_ = flag;
+  return mpv_ != nullptr;
+}
+
+bool MpvEngine::setRearmValue(int value) {
+  rearmValue_ = value;
+  return mpv_ != nullptr;
+}
+
+bool MpvEngine::closeEngine() {
+  if (!mpv_) return false;
+  // The last call at shutdown: no notification, so nothing starts the next track.
+  unloadFile();
+  state_ = Stopped;
+  return command({"stop"});
+}
+
+void MpvEngine::setState(PlayState state) {
+  if (state == state_) return;
+  state_ = state;
+  postNotify();
+}
+
+void MpvEngine::postNotify() {
+  QMetaObject::invokeMethod(
+      this, [this] { notify(); }, Qt::QueuedConnection);
+}
+
+bool MpvEngine::command(std::initializer_list<const char*> args) {
+  std::vector<const char*> argv(args);
+  argv.push_back(nullptr);
+  return mpv_command(mpv_, argv.data()) >= 0;
+}
+
+}  // namespace tunorama

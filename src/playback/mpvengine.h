@@ -1,0 +1,103 @@
+#pragma once
+// The media engine on libmpv. Everything runs on the thread that created it
+// (the Qt thread): mpv's wakeup callback only posts a queued call, and mpv's
+// events are drained there. Play state, position and duration are kept from
+// observed mpv properties, so the 1 ms tick reads them without a round trip
+// to mpv's core thread.
+#include "playback/mediaengine.h"
+#include "playback/mpvsetup.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+struct mpv_event;
+
+namespace tunorama {
+
+// How the operations meet the program's needs:
+// - setFileName opens the file before it returns, paused (play state 1) at
+//   the start with its duration known, and posts the notification. A path
+//   that fails closes whatever was open before, so play() then fails too.
+// - The end of the file is a stop (state 0) at the end with the file open;
+//   play() then starts over. stop() pauses and rewinds; on a stopped engine
+//   it only rewinds, once, and posts nothing.
+// - closeEngine() unloads the file and posts nothing: it is the last call,
+//   and no notification may start another track after it.
+// - stop() with no file open does nothing and succeeds; getPosition,
+//   getDuration, setPosition and play fail.
+class MpvEngine : public QObject, public MediaEngine {
+  Q_OBJECT
+
+ public:
+  explicit MpvEngine(const MpvEngineOptions& options = {}, QObject* parent = nullptr);
+  ~MpvEngine() override;
+  MpvEngine(const MpvEngine&) = delete;
+  MpvEngine& operator=(const MpvEngine&) = delete;
+
+  // False when mpv could not be created or initialised; every operation then fails.
+  bool isValid() const { return mpv_ != nullptr; }
+  // For a video widget that creates an mpv render context; null when invalid.
+  mpv_handle* handle() const { return mpv_; }
+
+  bool setFileName(const QString& path) override;
+  bool play() override;
+  bool stop() override;
+  std::optional<double> getPosition() override;
+  bool setPosition(double seconds) override;
+  std::optional<double> getDuration() override;
+  std::optional<int> getPlayState() override;
+  bool setRate(double rate) override;
+  std::optional<int> getVolume() override;
+  bool setVolume(int volume) override;
+  std::optional<bool> getMute() override;
+  bool setMute(bool muted) override;
+  bool setSelectionStart(double seconds) override;
+  bool setSelectionEnd(double seconds) override;
+  bool setRearmFlag(bool flag) override;
+  bool setRearmValue(int value) override;
+  bool closeEngine() override;
+
+ private:
+  static void onWakeup(void* self);
+  void drainEvents();
+  void handleEvent(const mpv_event& event);
+  // Waits for the entry just loaded to open or fail; false on failure or timeout.
+  bool waitForOpen(int64_t entryId);
+  void unloadFile();
+  void setState(PlayState state);
+  void postNotify();
+  bool command(std::initializer_list<const char*> args);
+  bool seekTo(double seconds);
+  void rebasePosition(double seconds);
+
+  mpv_handle* mpv_ = nullptr;
+  MpvEngineOptions options_;
+  std::atomic<bool> drainQueued_{false};
+
+  bool fileOpen_ = false;
+  int64_t entryId_ = -1;
+  PlayState state_ = Stopped;
+  std::optional<double> duration_;
+  bool atEnd_ = false;
+  // Position model: the last position mpv reported (or a seek target while the
+  // seek is under way) plus the time played since, at the current speed.
+  double basePosition_ = 0.0;
+  QElapsedTimer baseClock_;
+  bool seekPending_ = false;
+  // stop() has rewound a stopped engine since the position last moved.
+  bool rewound_ = true;
+  double lastReported_ = 0.0;
+  double speed_ = 1.0;
+
+  int volume_ = 0;
+  bool muted_ = false;
+  double selectionStart_ = 0.0, selectionEnd_ = 0.0;
+  bool rearmFlag_ = false;
+  int rearmValue_ = 0;
+};
+
+}  // namespace tunorama

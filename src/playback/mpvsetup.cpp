@@ -1,0 +1,93 @@
+#include "playback/mpvsetup.h"
+
+#include <mpv/client.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace tunorama {
+
+mpv_handle* createConfiguredMpv(const MpvEngineOptions& options) {
+  mpv_handle* mpv = mpv_create();
+  if (!mpv) return nullptr;
+  const bool nullAudio = options.nullAudio || qEnvironmentVariable("TUNORAMA_AO") == QLatin1String("null");
+  bool ok = true;
+  // Options whose failure would break the engine's promises: no outside
+  // configuration or scripts, local files only, the end of a file kept open.
+  auto required = [&](const char* name, const char* value) {
+    ok = ok && mpv_set_option_string(mpv, name, value) >= 0;
+  };
+  // Options that only exist in some builds (the scripts need Lua).
+  auto optional = [&](const char* name, const char* value) { mpv_set_option_string(mpv, name, value); };
+
+  required("config", "no");
+  required("terminal", "no");
+  required("input-terminal", "no");
+  required("input-default-bindings", "no");
+  required("input-vo-keyboard", "no");
+  required("load-scripts", "no");
+  required("ytdl", "no");
+  required("resume-playback", "no");
+  required("save-position-on-quit", "no");
+  required("idle", "yes");
+  required("keep-open", "yes");
+  required("keep-open-pause", "yes");
+  required("pause", "yes");
+  // mpv's playlist, EDL, cue and archive readers and FFmpeg's HLS stop here:
+  // a file is never a list of other files.
+  required("access-references", "no");
+  required("demuxer-lavf-o", "protocol_whitelist=file");
+  required("autoload-files", "no");
+  required("sub-auto", "no");
+  required("audio-file-auto", "no");
+  required("cover-art-auto", "no");
+  required("audio-display", "no");
+  required("audio-pitch-correction", "yes");
+  required("audio-fallback-to-null", "yes");
+  required("audio-client-name", "Tunorama");
+  required("vo", options.renderApiVideo ? "libmpv" : "null");
+  if (nullAudio) required("ao", "null");
+  optional("osc", "no");
+  optional("load-stats-overlay", "no");
+  optional("load-osd-console", "no");
+  optional("load-auto-profiles", "no");
+  optional("input-media-keys", "no");
+
+  if (!ok || mpv_initialize(mpv) < 0) {
+    mpv_terminate_destroy(mpv);
+    return nullptr;
+  }
+  return mpv;
+}
+
+std::optional<QString> localMediaPath(const QString& path) {
+  if (path.isEmpty() || path.contains(QChar(0))) return std::nullopt;
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  // mpv takes a path that starts with '/' as a file, never as a protocol.
+  if (canonical.isEmpty() || !canonical.startsWith(QLatin1Char('/'))) return std::nullopt;
+  // Regular files only: mpv reads a directory as a playlist, and a FIFO or a
+  // device could block the open.
+  struct stat st {};
+  if (::stat(QFile::encodeName(canonical).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return canonical;
+}
+
+bool followsReferences(const QString& fileFormat) {
+  static const QStringList kReferenceFormats = {QStringLiteral("concat"), QStringLiteral("hls"),
+                                                QStringLiteral("dash"), QStringLiteral("imf")};
+  const QStringList names = fileFormat.split(QLatin1Char(','));
+  return std::any_of(names.begin(), names.end(),
+                     [](const QString& n) { return kReferenceFormats.contains(n.trimmed()); });
+}
+
+double mpvVolumePercent(int hundredthsDb) {
+  if (hundredthsDb <= -10000) return 0.0;
+  // 20*log10((v/100)^3) = 60*log10(v/100) decibels.
+  return 100.0 * std::pow(10.0, hundredthsDb / 6000.0);
+}
+
+}  // namespace tunorama

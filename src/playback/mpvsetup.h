@@ -1,0 +1,42 @@
+#pragma once
+// How MpvEngine sets mpv up, and the gate every path passes before mpv sees
+// it: only local regular files, never URLs, options or lists of other files.
+#include <QString>
+#include <optional>
+
+struct mpv_handle;
+
+namespace tunorama {
+
+struct MpvEngineOptions {
+  // Audio to nothing, whatever devices there are (tests, benchmarks). The
+  // environment variable TUNORAMA_AO=null forces this too.
+  bool nullAudio = false;
+  // vo=libmpv, so a widget can render the video through mpv's render API on
+  // the engine's handle(); otherwise video is decoded to nothing (vo=null).
+  // The render context must exist before the first video file opens: without
+  // one mpv fails the file.
+  bool renderApiVideo = false;
+  // How long setFileName waits for the file to open before it gives up.
+  int openTimeoutMs = 4000;
+};
+
+// An initialised mpv with no configuration files, scripts, key bindings or
+// stream helpers, idle between files, paused, keeping a file open at its end;
+// null when mpv refuses. LC_NUMERIC must be "C" already.
+mpv_handle* createConfiguredMpv(const MpvEngineOptions& options);
+
+// The canonical absolute path of an existing regular local file, or nothing.
+// A relative path is taken from the working directory, never as a URL or an
+// option.
+std::optional<QString> localMediaPath(const QString& path);
+
+// Whether mpv's file-format names a demuxer that reads the files or streams
+// another file lists (FFmpeg's concat, HLS, DASH, IMF).
+bool followsReferences(const QString& fileFormat);
+
+// mpv's volume percentage for hundredths of a decibel, 0 full and -10000
+// silent: mpv's gain is (volume/100)^3, so each 500 is 5 dB.
+double mpvVolumePercent(int hundredthsDb);
+
+}  // namespace tunorama

@@ -1,0 +1,413 @@
+// MpvEngine against real libmpv with null audio and video, on files that
+// ffmpeg makes for the run, driven by a real Qt event loop.
+#include "playback/mpvengine.h"
+#include "support/media.h"
+#include "support/testutil.h"
+
+#include <gtest/gtest.h>
+#include <mpv/client.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tunorama {
+namespace {
+
+using test::cachedMedia;
+
+// Generous deadlines: they only bound a wait for something that must happen.
+constexpr int kDeadlineMs = 15000;
+
+void ensureApp() {
+  static int argc = 1;
+  static char name[] = "tests_playback";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication app(argc, argv);
+}
+
+// Runs the event loop until cond holds or the deadline passes; the result is cond().
+bool runUntil(const std::function<bool()>& cond, int deadlineMs = kDeadlineMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!cond()) {
+    if (clock.elapsed() > deadlineMs) return false;
+    QEventLoop loop;
+    QTimer::singleShot(2, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return true;
+}
+
+// Lets queued events run for a while, to show that something does not happen.
+void runFor(int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  runUntil([&] { return clock.elapsed() >= ms; }, ms + 1000);
+}
+
+double mpvDouble(MpvEngine& engine, const char* name) {
+  double value = NAN;
+  mpv_get_property(engine.handle(), name, MPV_FORMAT_DOUBLE, &value);
+  return value;
+}
+
+std::optional<bool> mpvFlag(MpvEngine& engine, const char* name) {
+  int value = 0;
+  if (mpv_get_property(engine.handle(), name, MPV_FORMAT_FLAG, &value) < 0) return std::nullopt;
+  return value != 0;
+}
+
+QString mpvString(MpvEngine& engine, const char* name) {
+  char* value = mpv_get_property_string(engine.handle(), name);
+  const QString text = QString::fromUtf8(value ? value : "");
+  mpv_free(value);
+  return text;
+}
+
+class MpvEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ensureApp();
+    MpvEngineOptions options;
+    options.nullAudio = true;
+    engine = std::make_unique<MpvEngine>(options);
+    ASSERT_TRUE(engine->isValid());
+    engine->setNotifyHandler([this] {
+      notifiedStates.push_back(engine->getPlayState().value_or(-1));
+      if (insideCall) ++notifiedInsideCall;
+    });
+  }
+
+  QString media(const QString& extension, double seconds = 2.0) {
+    const std::optional<QString> path = cachedMedia(extension, seconds);
+    EXPECT_TRUE(path) << "ffmpeg could not make a ." << extension.toStdString() << " file";
+    return path.value_or(QString());
+  }
+
+  // Opens a file and lets its notification arrive.
+  void open(const QString& path) {
+    ASSERT_TRUE(engine->setFileName(path));
+    ASSERT_TRUE(runUntil([&] { return !notifiedStates.empty(); }));
+    notifiedStates.clear();
+  }
+
+  double position() { return engine->getPosition().value_or(-1.0); }
+
+  std::unique_ptr<MpvEngine> engine;
+  std::vector<int> notifiedStates;
+  bool insideCall = false;
+  int notifiedInsideCall = 0;
+};
+
+TEST_F(MpvEngineTest, WithoutAFileOnlyStateAndSettingsWork) {
+  EXPECT_FALSE(engine->getPosition());
+  EXPECT_FALSE(engine->getDuration());
+  EXPECT_FALSE(engine->setPosition(1.0));
+  EXPECT_FALSE(engine->play());
+  EXPECT_EQ(engine->getPlayState(), 0);
+  EXPECT_TRUE(engine->stop());
+  EXPECT_TRUE(engine->setVolume(-500));
+  EXPECT_TRUE(engine->setRate(2.0));
+  runFor(100);
+  EXPECT_TRUE(notifiedStates.empty());
+}
+
+// Each format of the Add Files list that ffmpeg can write opens paused with
+// its duration known, and plays through to a stop at the end.
+struct Format {
+  const char* extension;
+  // MPEG program streams carry no length: FFmpeg estimates it from
+  // timestamps, and comes out short by a few frames.
+  double durationTolerance = 0.1;
+};
+
+class MpvEngineFormatTest : public MpvEngineTest, public ::testing::WithParamInterface<Format> {};
+
+TEST_P(MpvEngineFormatTest, OpensWithItsDurationAndPlaysToTheEnd) {
+  const QString path = media(QString::fromLatin1(GetParam().extension), 1.0);
+  ASSERT_FALSE(path.isEmpty());
+  ASSERT_TRUE(engine->setFileName(path));
+  EXPECT_EQ(engine->getPlayState(), Paused);
+  ASSERT_TRUE(engine->getDuration());
+  EXPECT_NEAR(*engine->getDuration(), 1.0, GetParam().durationTolerance);
+  EXPECT_NEAR(position(), 0.0, 1e-9);
+
+  ASSERT_TRUE(engine->play());
+  ASSERT_TRUE(runUntil([&] { return position() > 0.3; })) << "the clock runs without a sound device";
+  ASSERT_TRUE(runUntil([&] { return notifiedStates.size() == 3; }));
+  // The notification of the open is delivered after play() started.
+  EXPECT_EQ(notifiedStates, (std::vector<int>{Playing, Playing, Stopped}));
+  EXPECT_EQ(engine->getPlayState(), Stopped);
+  ASSERT_TRUE(engine->getDuration()) << "the file stays open at its end";
+  EXPECT_NEAR(position(), *engine->getDuration(), 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(AddFilesPatterns, MpvEngineFormatTest,
+                         ::testing::Values(Format{"mp3"}, Format{"wav"}, Format{"avi"}, Format{"mpg", 0.25},
+                                           Format{"mpeg", 0.25}, Format{"mov"}, Format{"qt"}, Format{"au"},
+                                           Format{"asf"}, Format{"wm"}, Format{"wma"}),
+                         [](const ::testing::TestParamInfo<Format>& info) {
+                           return std::string(info.param.extension);
+                         });
+
+TEST_F(MpvEngineTest, SetFileNameNotifiesAfterItReturns) {
+  const QString path = media("mp3");
+  insideCall = true;
+  ASSERT_TRUE(engine->setFileName(path));
+  insideCall = false;
+  EXPECT_TRUE(notifiedStates.empty());
+  ASSERT_TRUE(runUntil([&] { return !notifiedStates.empty(); }));
+  runFor(100);
+  EXPECT_EQ(notifiedStates, std::vector<int>{Paused});
+
+  // Play and stop notify too, and never inside the call.
+  insideCall = true;
+  engine->play();
+  engine->stop();
+  insideCall = false;
+  ASSERT_TRUE(runUntil([&] { return notifiedStates.size() == 3; }));
+  EXPECT_EQ(notifiedInsideCall, 0);
+}
+
+TEST_F(MpvEngineTest, PlayingAdvancesUntilTheEndStopsWithTheFileOpen) {
+  open(media("mp3"));
+  ASSERT_TRUE(engine->play());
+  EXPECT_EQ(engine->getPlayState(), Playing);
+  EXPECT_TRUE(engine->play()) << "play while playing";
+  ASSERT_TRUE(runUntil([&] { return position() > 0.5; }));
+  ASSERT_TRUE(runUntil([&] { return notifiedStates.size() == 2; }));
+  EXPECT_EQ(notifiedStates, (std::vector<int>{Playing, Stopped}));
+  EXPECT_EQ(engine->getPlayState(), Stopped);
+  ASSERT_TRUE(engine->getDuration());
+  EXPECT_NEAR(*engine->getDuration(), 2.0, 0.15);
+
+  // Playing again after the end starts over.
+  ASSERT_TRUE(engine->play());
+  EXPECT_LT(position(), 0.5);
+  ASSERT_TRUE(runUntil([&] { return position() > 0.2; }));
+  EXPECT_EQ(engine->getPlayState(), Playing);
+}
+
+TEST_F(MpvEngineTest, StopRewindsAndNotifiesOnceAndAStoppedEngineNeverNotifies) {
+  open(media("mp3", 3.0));
+  ASSERT_TRUE(engine->play());
+  ASSERT_TRUE(runUntil([&] { return position() > 0.5; }));
+  notifiedStates.clear();
+
+  ASSERT_TRUE(engine->stop());
+  EXPECT_EQ(engine->getPlayState(), Stopped);
+  EXPECT_EQ(position(), 0.0);
+  // The tick stops a stopped engine every millisecond.
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_TRUE(engine->stop());
+    QCoreApplication::processEvents();
+  }
+  runFor(300);
+  EXPECT_EQ(notifiedStates, std::vector<int>{Stopped});
+  // Paused mpv reports the start less the audio it holds buffered.
+  EXPECT_LT(mpvDouble(*engine, "time-pos"), 0.05) << "mpv itself went back to the start";
+  EXPECT_EQ(position(), 0.0);
+  EXPECT_TRUE(engine->getDuration());
+}
+
+TEST_F(MpvEngineTest, TheEndOfTheFileRewindsOnTheNextStopWithoutANotification) {
+  open(media("wav", 1.0));
+  ASSERT_TRUE(engine->play());
+  ASSERT_TRUE(runUntil([&] { return engine->getPlayState() == Stopped; }));
+  runFor(50);
+  notifiedStates.clear();
+  ASSERT_TRUE(engine->stop());
+  EXPECT_EQ(position(), 0.0);
+  runFor(200);
+  EXPECT_TRUE(notifiedStates.empty());
+}
+
+TEST_F(MpvEngineTest, SeekingMovesThePositionExactly) {
+  open(media("mp3", 3.0));
+  ASSERT_TRUE(engine->setPosition(1.25));
+  EXPECT_EQ(position(), 1.25);
+  runFor(200);
+  EXPECT_NEAR(position(), 1.25, 0.03);
+  EXPECT_EQ(engine->getPlayState(), Paused) << "a seek does not start playback";
+
+  ASSERT_TRUE(engine->play());
+  ASSERT_TRUE(runUntil([&] { return position() > 1.6; }));
+  EXPECT_GE(mpvDouble(*engine, "time-pos"), 1.25);
+
+  // Seeking past the end while playing is the end of the file.
+  notifiedStates.clear();
+  ASSERT_TRUE(engine->setPosition(100.0));
+  ASSERT_TRUE(runUntil([&] { return !notifiedStates.empty(); }));
+  EXPECT_EQ(notifiedStates, std::vector<int>{Stopped});
+  EXPECT_FALSE(engine->setPosition(NAN));
+}
+
+TEST_F(MpvEngineTest, DoubleSpeedAdvancesAboutTwiceAsFastWithPitchKept) {
+  open(media("mp3", 3.0));
+  ASSERT_TRUE(engine->play());
+  ASSERT_TRUE(runUntil([&] { return position() > 0.2; }));
+
+  // Position gained per unit of wall-clock time over a window of events.
+  auto advanceRate = [&] {
+    QElapsedTimer clock;
+    clock.start();
+    const double from = position();
+    runFor(500);
+    return (position() - from) / static_cast<double>(clock.nsecsElapsed());
+  };
+  const double normal = advanceRate();
+  ASSERT_TRUE(engine->setRate(2.0));
+  runFor(100);
+  const double fast = advanceRate();
+  EXPECT_GT(fast / normal, 1.5);
+  EXPECT_LT(fast / normal, 2.7);
+  EXPECT_EQ(mpvDouble(*engine, "speed"), 2.0);
+  EXPECT_EQ(mpvFlag(*engine, "audio-pitch-correction"), true);
+  EXPECT_FALSE(engine->setRate(0.0));
+  EXPECT_FALSE(engine->setRate(NAN));
+  EXPECT_EQ(mpvDouble(*engine, "speed"), 2.0);
+}
+
+TEST_F(MpvEngineTest, VolumeStepsAreDecibelsOnMpvsCubicScale) {
+  // mpv's gain is (volume/100)^3: 60*log10(volume/100) decibels.
+  const struct {
+    int hundredthsDb;
+    double mpvVolume;
+  } cases[] = {{0, 100.0}, {-500, 82.540}, {-1000, 68.129}, {-3000, 31.623}, {-6000, 10.0}, {-10000, 0.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hundredthsDb);
+    ASSERT_TRUE(engine->setVolume(c.hundredthsDb));
+    EXPECT_EQ(engine->getVolume(), c.hundredthsDb);
+    EXPECT_NEAR(mpvDouble(*engine, "volume"), c.mpvVolume, 0.001);
+  }
+
+  ASSERT_TRUE(engine->setVolume(-1500));
+  for (int refused : {1, 500, -10001, -20000}) {
+    EXPECT_FALSE(engine->setVolume(refused)) << refused;
+    EXPECT_EQ(engine->getVolume(), -1500);
+    EXPECT_NEAR(mpvDouble(*engine, "volume"), 56.234, 0.001);
+  }
+
+  open(media("mp3"));
+  ASSERT_TRUE(engine->play());
+  ASSERT_TRUE(engine->setVolume(-1000));
+  EXPECT_NEAR(mpvDouble(*engine, "volume"), 68.129, 0.001);
+  ASSERT_TRUE(engine->setMute(true));
+  EXPECT_EQ(engine->getMute(), true);
+  EXPECT_EQ(mpvFlag(*engine, "mute"), true);
+  ASSERT_TRUE(engine->setMute(false));
+  EXPECT_EQ(engine->getMute(), false);
+  EXPECT_EQ(mpvFlag(*engine, "mute"), false);
+}
+
+TEST_F(MpvEngineTest, CloseEngineReleasesTheFileWithoutANotification) {
+  open(media("mp3"));
+  ASSERT_TRUE(engine->play());
+  ASSERT_TRUE(engine->closeEngine());
+  EXPECT_EQ(engine->getPlayState(), Stopped);
+  EXPECT_FALSE(engine->getDuration());
+  EXPECT_FALSE(engine->play());
+  runFor(200);
+  EXPECT_EQ(notifiedStates.size(), 1u) << "only the play before it";
+  EXPECT_EQ(mpvFlag(*engine, "idle-active"), true);
+}
+
+// Anything but a readable local media file fails like a missing file: no
+// hang, nothing followed, nothing left open, and the next good file plays.
+TEST_F(MpvEngineTest, BadPathsFailCleanlyAndAGoodFilePlaysAfterwards) {
+  test::TempDir dir;
+  const QString good = media("mp3");
+  const QString other = media("wav");
+  ASSERT_TRUE(test::writeNoise(dir.file("noise.mp3"), 20000));
+  ASSERT_TRUE(test::writeTruncated(good, dir.file("header.mp3"), 40));
+  ASSERT_TRUE(test::writeBytes(dir.file("empty.mp3"), {}));
+  ASSERT_TRUE(test::writeBytes(dir.file("list.m3u"), (good + "\n" + other + "\nhttp://127.0.0.1:9/x.mp3\n").toUtf8()));
+  ASSERT_TRUE(test::writeBytes(dir.file("list.mp3"), ("#EXTM3U\n#EXTINF:2,tone\n" + good + "\n").toUtf8()));
+  ASSERT_TRUE(test::writeBytes(dir.file("hls.m3u8"),
+                               ("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\n" + good + "\n#EXT-X-ENDLIST\n").toUtf8()));
+  ASSERT_TRUE(test::writeBytes(dir.file("cut.mp3"), ("# mpv EDL v0\n" + good + ",0,1\n").toUtf8()));
+  ASSERT_TRUE(QFile::copy(good, dir.file("tone.mp3")));
+  ASSERT_TRUE(test::writeBytes(dir.file("concat.mp3"), "ffconcat version 1.0\nfile tone.mp3\n"));
+  ASSERT_TRUE(test::writeBytes(dir.file("tone.cue"), "FILE \"tone.mp3\" MP3\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"));
+  const QString cases[] = {
+      dir.file("missing.mp3"),
+      QString(),
+      dir.path(),
+      dir.file("noise.mp3"),
+      dir.file("header.mp3"),
+      dir.file("empty.mp3"),
+      "/dev/null",
+      "http://127.0.0.1:9/x.mp3",
+      "file://" + good,
+      "av://lavfi:sine=frequency=440",
+      "--ao=pcm",
+      "-",
+      dir.file("list.m3u"),
+      dir.file("list.mp3"),
+      dir.file("hls.m3u8"),
+      dir.file("cut.mp3"),
+      dir.file("concat.mp3"),
+      dir.file("tone.cue"),
+  };
+
+  for (const QString& bad : cases) {
+    SCOPED_TRACE(bad.toStdString());
+    // A failed open also ends what played before, with a notification.
+    open(other);
+    ASSERT_TRUE(engine->play());
+    ASSERT_TRUE(runUntil([&] { return !notifiedStates.empty(); }));
+    notifiedStates.clear();
+
+    EXPECT_FALSE(engine->setFileName(bad));
+    EXPECT_EQ(engine->getPlayState(), Stopped);
+    EXPECT_FALSE(engine->getDuration());
+    EXPECT_FALSE(engine->play());
+    runFor(50);
+    EXPECT_EQ(notifiedStates, std::vector<int>{Stopped});
+    int64_t entries = -1;
+    mpv_get_property(engine->handle(), "playlist-count", MPV_FORMAT_INT64, &entries);
+    EXPECT_EQ(entries, 0) << "no playlist entry was followed";
+    notifiedStates.clear();
+  }
+
+  open(good);
+  ASSERT_TRUE(engine->play());
+  EXPECT_TRUE(runUntil([&] { return position() > 0.3; }));
+}
+
+// A name that looks like an option or a URL is still just a file name.
+TEST_F(MpvEngineTest, OddFileNamesAreOpenedAsPlainFiles) {
+  test::TempDir dir(true);
+  const QString good = media("mp3");
+  for (const QString name : {"--start=1.mp3", "-", "http:", "ytdl:x.mp3"}) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(QFile::copy(good, dir.file(name)));
+    open(name);
+    EXPECT_NEAR(position(), 0.0, 1e-9);
+    EXPECT_EQ(mpvString(*engine, "path"), dir.file(name));
+  }
+}
+
+// A file cut in half is missing data, not a broken file: it opens (with the
+// length its header claims) and ends early with the usual stop at the end.
+TEST_F(MpvEngineTest, AHalfFileOpensAndEndsWithAStop) {
+  test::TempDir dir;
+  const QString good = media("mp3", 2.0);
+  ASSERT_TRUE(test::writeTruncated(good, dir.file("half.mp3"), QFile(good).size() / 2));
+  open(dir.file("half.mp3"));
+  ASSERT_TRUE(engine->getDuration());
+  ASSERT_TRUE(engine->play());
+  ASSERT_TRUE(runUntil([&] { return notifiedStates.size() == 2; }));
+  EXPECT_EQ(notifiedStates, (std::vector<int>{Playing, Stopped}));
+  EXPECT_TRUE(engine->getDuration());
+}
+
+}  // namespace
+}  // namespace tunorama

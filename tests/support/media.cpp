@@ -1,0 +1,109 @@
+#include "support/media.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <random>
+
+namespace tunorama::test {
+
+namespace {
+
+struct Recipe {
+  const char* extension;
+  bool video;
+  QStringList codecs;  // everything after the inputs, before the output path
+};
+
+const QList<Recipe>& recipes() {
+  // Small rates and sizes keep the files a few kilobytes and fast to make.
+  static const QList<Recipe> list = {
+      {"mp3", false, {"-c:a", "libmp3lame", "-ar", "22050", "-b:a", "32k", "-f", "mp3"}},
+      {"wav", false, {"-c:a", "pcm_s16le", "-ar", "8000", "-f", "wav"}},
+      {"au", false, {"-c:a", "pcm_s16be", "-ar", "8000", "-f", "au"}},
+      {"wma", false, {"-c:a", "wmav2", "-ar", "22050", "-b:a", "32k", "-f", "asf"}},
+      {"avi", true, {"-c:v", "mpeg4", "-c:a", "libmp3lame", "-ar", "22050", "-b:a", "32k", "-f", "avi"}},
+      {"mpg", true, {"-c:v", "mpeg1video", "-c:a", "mp2", "-ar", "32000", "-b:a", "64k", "-f", "mpeg"}},
+      {"mpeg", true, {"-c:v", "mpeg1video", "-c:a", "mp2", "-ar", "32000", "-b:a", "64k", "-f", "mpeg"}},
+      {"mov", true, {"-c:v", "mpeg4", "-c:a", "pcm_s16le", "-ar", "8000", "-f", "mov"}},
+      {"qt", true, {"-c:v", "mpeg4", "-c:a", "pcm_s16le", "-ar", "8000", "-f", "mov"}},
+      {"asf", true, {"-c:v", "wmv2", "-c:a", "wmav2", "-ar", "22050", "-b:a", "32k", "-f", "asf"}},
+      {"wm", true, {"-c:v", "wmv2", "-c:a", "wmav2", "-ar", "22050", "-b:a", "32k", "-f", "asf"}},
+  };
+  return list;
+}
+
+const Recipe* recipeFor(const QString& extension) {
+  for (const Recipe& r : recipes())
+    if (extension.compare(QLatin1String(r.extension), Qt::CaseInsensitive) == 0) return &r;
+  return nullptr;
+}
+
+}  // namespace
+
+QStringList mediaExtensions() {
+  QStringList out;
+  for (const Recipe& r : recipes()) out << QLatin1String(r.extension);
+  return out;
+}
+
+bool makeMedia(const QString& path, double seconds) {
+  const Recipe* recipe = recipeFor(QFileInfo(path).suffix());
+  if (!recipe || !(seconds > 0)) return false;
+  const QString length = QString::number(seconds, 'f', 3);
+  QStringList args = {"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi",
+                      "-i", QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(length)};
+  if (recipe->video)
+    args << "-f" << "lavfi" << "-i" << QStringLiteral("testsrc=size=64x48:rate=25:duration=%1").arg(length);
+  args << "-ac" << "1" << recipe->codecs << "-t" << length << path;
+  QProcess ffmpeg;
+  ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+  ffmpeg.start(QStringLiteral("ffmpeg"), args);
+  if (!ffmpeg.waitForFinished(60000)) {
+    ffmpeg.kill();
+    ffmpeg.waitForFinished();
+    return false;
+  }
+  if (ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0) {
+    qWarning("ffmpeg failed for %s: %s", qPrintable(path), ffmpeg.readAll().constData());
+    return false;
+  }
+  return QFileInfo(path).size() > 0;
+}
+
+std::optional<QString> cachedMedia(const QString& extension, double seconds) {
+  static QMutex mutex;
+  static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/tunorama-media-XXXXXX"));
+  static QHash<QString, QString> made;
+  QMutexLocker lock(&mutex);
+  if (!dir.isValid()) return std::nullopt;
+  const QString name = QStringLiteral("tone-%1s.%2").arg(seconds, 0, 'f', 3).arg(extension);
+  if (const auto it = made.constFind(name); it != made.constEnd()) return *it;
+  const QString path = dir.filePath(name);
+  if (!makeMedia(path, seconds)) return std::nullopt;
+  made.insert(name, path);
+  return path;
+}
+
+bool writeNoise(const QString& path, int size) {
+  std::mt19937 random(static_cast<unsigned>(size));
+  QByteArray bytes(size, '\0');
+  for (char& b : bytes) b = static_cast<char>(random() & 0xFF);
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+bool writeTruncated(const QString& source, const QString& path, qint64 keep) {
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = in.read(keep);
+  QFile out(path);
+  return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
+}
+
+}  // namespace tunorama::test
