@@ -4,6 +4,7 @@
 #include "ui/helpopener.h"
 #include "ui/mainwindow.h"
 #include "ui/qtservices.h"
+#include "ui/videowidget.h"
 
 #include <QApplication>
 
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
   Session session(core);
   DesktopHelpOpener help;
 
-  MainWindow window(core, session, help);
+  MainWindow window(core, session, help, makeVideoBox(engine.handle()));
   prompt.setParent(&window);
   window.startUp();
   window.show();

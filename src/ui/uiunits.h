@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+class QPainter;
+
 namespace tunorama {
 
 constexpr int units(int twips) { return (twips + 7) / 15; }
@@ -40,6 +42,7 @@ class NeutralDisplay : public QWidget {
   Q_OBJECT
  public:
   explicit NeutralDisplay(QWidget* parent = nullptr);
+  static void paint(QPainter& p, const QRect& area);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
