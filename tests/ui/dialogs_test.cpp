@@ -198,11 +198,14 @@ class DialogsTest : public QObject {
     open(&f);
     DirList* dirs = f.dirList();
     QCOMPARE(dirs->directory(), dir->path());
-    const QStringList chain = listed(dirs);
-    QCOMPARE(chain.first(), QStringLiteral("/"));
-    QCOMPARE(chain.last().trimmed(), QStringLiteral("sub"));  // the one subdirectory, after the chain
-    QVERIFY(chain.last().startsWith(chain[chain.size() - 2].section(QLatin1Char(' '), 0, -2) +
-                                    QStringLiteral("   ")));  // one level deeper
+    // The chain from "/" down to the directory, each entry indented deeper,
+    // then its one subdirectory deeper still.
+    const QStringList shown = listed(dirs);
+    QCOMPARE(shown.first(), QStringLiteral("/"));
+    QCOMPARE(shown.last().trimmed(), QStringLiteral("sub"));
+    QCOMPARE(shown[shown.size() - 2].trimmed(), QFileInfo(dir->path()).fileName());
+    const auto indent = [](const QString& s) { return s.size() - s.trimmed().size(); };
+    for (qsizetype i = 1; i < shown.size(); ++i) QVERIFY(indent(shown[i]) > indent(shown[i - 1]));
 
     QSignalSpy changed(dirs, &DirList::directoryChanged);
     const QRect subRect = dirs->visualItemRect(dirs->item(dirs->count() - 1));
