@@ -1,6 +1,7 @@
 // MpvEngine against real libmpv with null audio and video, on files that
 // ffmpeg makes for the run, driven by a real Qt event loop.
 #include "playback/mpvengine.h"
+#include "support/eventloop.h"
 #include "support/media.h"
 #include "support/testutil.h"
 
@@ -22,35 +23,10 @@ namespace {
 
 using test::cachedMedia;
 
-// Generous deadlines: they only bound a wait for something that must happen.
-constexpr int kDeadlineMs = 15000;
-
-void ensureApp() {
-  static int argc = 1;
-  static char name[] = "tests_playback";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-}
-
-// Runs the event loop until cond holds or the deadline passes; the result is cond().
-bool runUntil(const std::function<bool()>& cond, int deadlineMs = kDeadlineMs) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!cond()) {
-    if (clock.elapsed() > deadlineMs) return false;
-    QEventLoop loop;
-    QTimer::singleShot(2, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
-
-// Lets queued events run for a while, to show that something does not happen.
-void runFor(int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  runUntil([&] { return clock.elapsed() >= ms; }, ms + 1000);
-}
+using test::ensureApp;
+using test::runFor;
+using test::runUntil;
+using test::kDeadlineMs;
 
 double mpvDouble(MpvEngine& engine, const char* name) {
   double value = NAN;
