@@ -1,0 +1,129 @@
+// The whole program end to end on the offscreen platform: the real main
+// window, the real libmpv engine with null outputs, the 1 ms timer, generated
+// media and a temporary working directory.
+#include "app/playercore.h"
+#include "app/session.h"
+#include "playback/mpvengine.h"
+#include "support/eventloop.h"
+#include "support/media.h"
+#include "support/testutil.h"
+#include "ui/mainwindow.h"
+#include "ui/qtservices.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tunorama;
+using namespace tunorama::test;
+
+namespace {
+
+class NoHelp : public HelpOpener {
+ public:
+  bool openHelpPage() override { return false; }
+};
+
+// One run of the program in the working directory.
+struct Run {
+  MpvEngine engine{[] {
+    MpvEngineOptions o;
+    o.nullAudio = true;
+    return o;
+  }()};
+  QtPrompt prompt;
+  QtEventPump pump;
+  NoHelp help;
+  PlayerCore core{engine, prompt, pump};
+  Session session{core};
+  std::unique_ptr<MainWindow> window;
+
+  Run() {
+    window = std::make_unique<MainWindow>(core, session, help);
+    window->quitApplication = [] {};
+    window->startUp();
+    window->show();
+    window->flushLists();
+  }
+  template <typename T = QWidget>
+  T* child(const char* name) const {
+    return window->findChild<T*>(QLatin1String(name));
+  }
+  void clickEntry(int row) {
+    auto* list = child<QListWidget>("List3");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+  }
+  void click(const char* name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
+  QString shownPosition() const { return child<QLineEdit>("Text2")->text(); }
+};
+
+}  // namespace
+
+class EndToEndTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void playsAuthorsCuesAndRestoresThem();
+};
+
+void EndToEndTest::playsAuthorsCuesAndRestoresThem() {
+  TempDir wd(true);
+  QVERIFY(makeMedia(wd.file("song.wav"), 4.0));
+  QVERIFY(makeMedia(wd.file("next.wav"), 1.0));
+  writeBytes(wd.file("list.ply"),
+             QFile::encodeName(wd.file("song.wav") + "\r\n" + wd.file("next.wav") + "\r\n"));
+  writeBytes(wd.file("lastdir.ini"), QFile::encodeName(wd.slashed()) + "\r\n");
+  writeBytes(wd.file("lastfile.ini"), "list.ply\r\n");
+  writeBytes(wd.file("used1ce"), QFile::encodeName(kMarkerText) + "\r\n");
+
+  {
+    Run run;
+    // Start-up restored the playlist.
+    QCOMPARE(run.child<QListWidget>("List3")->count(), 2);
+    QCOMPARE(run.window->windowTitle(), QString("Tunorama - list.ply"));
+
+    // Clicking the first entry plays it; the position box counts up; with
+    // AutoPlay on, the next entry follows.
+    run.click("Check3");
+    run.clickEntry(0);
+    QVERIFY(runUntil([&] { return run.shownPosition() == "1"; }));
+    QVERIFY(runUntil([&] { return run.shownPosition() == "2"; }));
+    QVERIFY(runUntil([&] { return run.core.state.selectedTrack.get() == 1; }));
+    QCOMPARE(run.child<QListWidget>("List3")->currentRow(), 1);
+
+    // Karaoke: Start brings up a line, Add stamps it with the second shown.
+    run.click("Check3");  // AutoPlay off again
+    run.click("Check2");
+    QVERIFY(run.child("Frame4")->isVisible());
+    run.clickEntry(0);
+    run.click("Command17");
+    QVERIFY(runUntil([&] { return run.child<QLineEdit>("frame")->text() == "1"; }));
+    run.click("Command1");
+    QVERIFY(runUntil([&] { return run.child<QLineEdit>("frame")->text() == "2"; }));
+    run.click("Command1");
+    QCOMPARE(run.core.state.cueFrames.items(), (QStringList{"1", "2"}));
+    run.window->flushLists();
+    QCOMPARE(run.child<QListWidget>("List2")->item(1)->text(), QString("Into this textbox!"));
+    run.window->close();
+  }
+  QCOMPARE(readBytes(wd.file("song.wav.krk1")), QByteArray("1\r\n2\r\n"));
+  QCOMPARE(readBytes(wd.file("song.wav.krk2")), QByteArray("Please Load a text file\r\nInto this textbox!\r\n"));
+
+  // A new start in karaoke mode with that entry selected shows the caption
+  // at its second.
+  Run again;
+  QCOMPARE(again.child<QListWidget>("List3")->count(), 2);
+  again.click("Check2");
+  again.clickEntry(0);
+  QCOMPARE(again.core.state.cueFrames.items(), (QStringList{"1", "2"}));
+  QVERIFY(runUntil([&] { return again.child<QLineEdit>("Text5")->text() == "Please Load a text file"; }));
+  QVERIFY(runUntil([&] { return again.child<QLineEdit>("Text5")->text() == "Into this textbox!"; }));
+  again.window->close();
+}
+
+QTEST_MAIN(EndToEndTest)
+#include "endtoend_test.moc"
