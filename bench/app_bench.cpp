@@ -1,0 +1,84 @@
+// Whole-program measurements of the real player, for hyperfine and
+// /usr/bin/time -v (run in a directory of its own):
+//
+//   app_bench --startup      starts the program, which restores the playlist
+//                            that lastdir.ini and lastfile.ini name, and exits
+//                            once the main window is shown and idle
+//   app_bench --play FILE    starts the program, plays FILE to its end through
+//                            the real engine (null audio) and exits
+//   app_bench --make-playlist DIR N   writes list.ply with N entries and the
+//                            start-up files naming it into DIR
+#include "app/playercore.h"
+#include "playback/mediaengine.h"
+#include "ui/application.h"
+#include "ui/mainwindow.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace tunorama;
+
+namespace {
+
+int makePlaylist(const char* dir, int n) {
+  const QString d = QString::fromLocal8Bit(dir);
+  QFile list(d + "/list.ply");
+  if (!list.open(QIODevice::WriteOnly)) return 1;
+  for (int i = 0; i < n; ++i) {
+    list.write(QStringLiteral("/home/listener/Music/Some Artist/Album %1/%2 - Track title.mp3\r\n")
+                   .arg(i % 97, 3, 10, QLatin1Char('0'))
+                   .arg(i, 5, 10, QLatin1Char('0'))
+                   .toUtf8());
+  }
+  QFile lastdir(d + "/lastdir.ini"), lastfile(d + "/lastfile.ini"), marker(d + "/used1ce");
+  if (!lastdir.open(QIODevice::WriteOnly) || !lastfile.open(QIODevice::WriteOnly) ||
+      !marker.open(QIODevice::WriteOnly))
+    return 1;
+  lastdir.write(QFile::encodeName(QFileInfo(d).absoluteFilePath()) + "/\r\n");
+  lastfile.write("list.ply\r\n");
+  marker.write("7C0FFEE\r\n");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--make-playlist") == 0) return makePlaylist(argv[2], std::atoi(argv[3]));
+  RunOptions options;
+  options.nullAudio = true;
+  if (argc == 2 && std::strcmp(argv[1], "--startup") == 0) {
+    options.afterShow = [](MainWindow& w, PlayerCore& core) {
+      // Idle: every event that start-up and showing the window queued has run.
+      QTimer::singleShot(0, &w, [&w, &core] {
+        w.flushLists();
+        std::printf("%d entries\n", core.state.trackNames.size());
+        QCoreApplication::exit(0);
+      });
+    };
+  } else if (argc == 3 && std::strcmp(argv[1], "--play") == 0) {
+    const QFileInfo file(QString::fromLocal8Bit(argv[2]));
+    options.afterShow = [file](MainWindow& w, PlayerCore& core) {
+      core.state.trackNames.append(file.fileName());
+      core.state.trackDirs.append(file.absolutePath() + QLatin1Char('/'));
+      core.state.clickToPlay = false;
+      core.transport().playCurrent();
+      auto* watch = new QTimer(&w);
+      auto started = std::make_shared<bool>(false);
+      QObject::connect(watch, &QTimer::timeout, [&core, started] {
+        const int s = core.engine().getPlayState().value_or(0);
+        if (s == Playing) *started = true;
+        if (*started && s == Stopped) QCoreApplication::exit(0);
+      });
+      watch->start(50);
+    };
+  } else {
+    std::fprintf(stderr, "usage: app_bench --startup | --play FILE | --make-playlist DIR N\n");
+    return 2;
+  }
+  return runTunorama(argc, argv, options);
+}
