@@ -25,6 +25,9 @@ constexpr qint64 kSeekPatienceMs = 2000;
 
 MpvEngine::MpvEngine(const MpvEngineOptions& options, QObject* parent)
     : QObject(parent), options_(options) {
+  failedOpenNotify_.setSingleShot(true);
+  failedOpenNotify_.setInterval(options_.failedOpenPauseMs);
+  connect(&failedOpenNotify_, &QTimer::timeout, this, [this] { notify(); });
   // mpv parses and prints numbers with the C library; QCoreApplication sets
   // the user's locale, which may use a decimal comma.
   std::setlocale(LC_NUMERIC, "C");
@@ -122,6 +125,7 @@ bool MpvEngine::setFileName(const QString& path) {
     unloadFile();
     command({"stop"});
     setState(Stopped);
+    failedOpenNotify_.start();
     return false;
   };
   if (!local) return fail();
@@ -159,6 +163,7 @@ bool MpvEngine::setFileName(const QString& path) {
                   : std::nullopt;
   fileOpen_ = true;
   atEnd_ = false;
+  failedOpenNotify_.stop();
   rewound_ = true;
   rebasePosition(0.0);
   seekPending_ = true;  // until mpv has decoded the start
@@ -351,6 +356,7 @@ bool MpvEngine::setRearmValue(int value) {
 bool MpvEngine::closeEngine() {
   if (!mpv_) return false;
   // The last call at shutdown: no notification, so nothing starts the next track.
+  failedOpenNotify_.stop();
   unloadFile();
   state_ = Stopped;
   return command({"stop"});

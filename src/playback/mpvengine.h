@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -76,6 +77,7 @@ class MpvEngine : public QObject, public MediaEngine {
 
   mpv_handle* mpv_ = nullptr;
   MpvEngineOptions options_;
+  QTimer failedOpenNotify_;
   std::atomic<bool> drainQueued_{false};
 
   bool fileOpen_ = false;

@@ -19,6 +19,10 @@ struct MpvEngineOptions {
   bool renderApiVideo = false;
   // How long setFileName waits for the file to open before it gives up.
   int openTimeoutMs = 4000;
+  // A file that cannot be opened counts as a stop: the notification follows
+  // after this pause, so AutoPlay passes over bad entries at a steady pace and
+  // a playlist of nothing but bad files never keeps the processor busy.
+  int failedOpenPauseMs = 1000;
 };
 
 // An initialised mpv with no configuration files, scripts, key bindings or

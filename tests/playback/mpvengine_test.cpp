@@ -359,6 +359,26 @@ TEST_F(MpvEngineTest, BadPathsFailCleanlyAndAGoodFilePlaysAfterwards) {
 }
 
 // A name that looks like an option or a URL is still just a file name.
+TEST_F(MpvEngineTest, AFailedOpenNotifiesOnceAfterAPauseUnlessAFileOpensFirst) {
+  test::TempDir dir;
+  // Two failures in a row (as a click with Click to play opens an entry
+  // twice) give one notification, with the engine stopped.
+  EXPECT_FALSE(engine->setFileName(dir.file("missing.mp3")));
+  EXPECT_FALSE(engine->setFileName(dir.file("missing.mp3")));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(notifiedStates.empty()) << "the notification waits for its pause";
+  ASSERT_TRUE(runUntil([&] { return !notifiedStates.empty(); }));
+  runFor(1500);
+  EXPECT_EQ(notifiedStates, std::vector<int>{Stopped});
+
+  // A file that opens within the pause replaces the failure's notification.
+  notifiedStates.clear();
+  EXPECT_FALSE(engine->setFileName(dir.file("missing.mp3")));
+  open(media("wav", 1.0));
+  runFor(1500);
+  EXPECT_EQ(notifiedStates, std::vector<int>{});
+}
+
 TEST_F(MpvEngineTest, OddFileNamesAreOpenedAsPlainFiles) {
   test::TempDir dir(true);
   const QString good = media("mp3");

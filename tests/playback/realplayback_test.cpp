@@ -32,6 +32,7 @@ struct Player {
     ensureApp();
     MpvEngineOptions options;
     options.nullAudio = true;
+    options.failedOpenPauseMs = 100;
     engine = std::make_unique<MpvEngine>(options);
     core = std::make_unique<PlayerCore>(*engine, prompt, pump);
     core->state.positionText.subscribe([this] { shownPositions << core->state.positionText.get(); });
@@ -155,7 +156,7 @@ TEST(RealPlayback, VolumeAndMuteReachMpv) {
   EXPECT_TRUE(p.s().muted.get());
 }
 
-TEST(RealPlayback, BadFilesFailCleanlyAndTheNextTrackStillPlays) {
+TEST(RealPlayback, AutoPlayPassesOverBadFilesToAGoodOne) {
   TempDir dir;
   const auto good = cachedMedia("mp3", 1.0);
   ASSERT_TRUE(good);
@@ -165,13 +166,10 @@ TEST(RealPlayback, BadFilesFailCleanlyAndTheNextTrackStillPlays) {
   Player p;
   for (const char* bad : {"missing.mp3", "noise.mp3", "truncated.mp3", "empty.mp3"}) p.add(dir.file(bad));
   p.add(*good);
-  p.s().clickToPlay = false;
-  p.core->transport().playCurrent();
-  for (int i = 0; i < 4; ++i) {
-    p.core->transport().nextTrack();  // each bad entry in turn: no crash, no hang
-    runFor(50);
-  }
-  ASSERT_EQ(p.s().currentTrack, 4);
-  ASSERT_TRUE(runUntil([&] { return p.playState() == Playing; }));
+  p.s().autoPlay = true;
+  // With Click to play each entry is opened twice; the pause after a failed
+  // open still moves on one entry at a time.
+  p.s().selectedTrack.set(0);
+  ASSERT_TRUE(runUntil([&] { return p.s().currentTrack == 4 && p.playState() == Playing; }));
   ASSERT_TRUE(runUntil([&] { return p.s().positionText.get() == "1" || p.playState() == Stopped; }));
 }
