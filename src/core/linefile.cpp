@@ -103,6 +103,10 @@ bool LineWriter::writeLine(const QString& text) {
 
 bool LineWriter::close() {
   if (!file_) return true;
+  // The last buffered lines reach the file only here. QSaveFile's commit
+  // ignores a failure of that final flush (a full disk, a file-size limit)
+  // and would put the cut-off file in place of the old one, so flush first.
+  if (!file_->flush()) file_->cancelWriting();
   const bool ok = file_->commit();
   file_.reset();
   FileChannel::release();
