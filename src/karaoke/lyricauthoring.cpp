@@ -5,6 +5,8 @@
 #include "core/services.h"
 #include "karaoke/cuestore.h"
 
+#include <algorithm>
+
 namespace tunorama {
 
 LyricAuthoring::LyricAuthoring(MainWindowState& state, EventPump& pump, CueStore& cues)
@@ -15,8 +17,15 @@ bool LyricAuthoring::loadLyricText(const QString& dir, const QString& name) {
   // failure half-way leaves the old text in place.
   QString text;
   const bool ok = scanLines(dir + QLatin1Char('/') + name, [&text](const QString& line) {
-    text += line;
-    text += QStringLiteral("\r\n");
+    const QStringView whole(line);
+    qsizetype from = 0;
+    do {
+      qsizetype n = std::min<qsizetype>(kMaxLyricLine, whole.size() - from);
+      if (from + n < whole.size() && whole[from + n - 1].isHighSurrogate()) --n;
+      text += whole.mid(from, n);
+      text += QStringLiteral("\r\n");
+      from += n;
+    } while (from < whole.size());
     return true;
   });
   if (!ok) return false;

@@ -14,14 +14,20 @@ struct MainWindowState;
 class EventPump;
 class CueStore;
 
+// The longest line a read delivers, in UTF-16 units: as much as a line edit
+// shows. A longer line in a lyric file is loaded as several lines of at most
+// this length (a surrogate pair is never cut), so that one read, which lets
+// events run for every character, stays bounded however the file is made.
+inline constexpr int kMaxLyricLine = 32767;
+
 class LyricAuthoring {
  public:
   LyricAuthoring(MainWindowState& state, EventPump& pump, CueStore& cues);
 
   // The Load action of the Load Text File dialog. Reads dir + "/" + name
   // (a directory ending in the separator gives two in a row, which still
-  // names the file) into lyricText, each line followed by CR LF, and sets
-  // lyricLoaded. Returns true when loaded, and the dialog then closes.
+  // names the file) into lyricText, each line followed by CR LF (lines longer
+  // than kMaxLyricLine cut into pieces), and sets lyricLoaded. Returns true when loaded, and the dialog then closes.
   // When the file cannot be opened or read (an empty name, which names the
   // directory; a missing or unreadable file) it returns false and nothing
   // changes, lyricText included, so the dialog can stay open.
