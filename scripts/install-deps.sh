@@ -9,6 +9,7 @@ PACKAGES=(
   libmpv-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg xvfb xauth
+  clang libclang-rt-14-dev
 )
 # Optional extras for benchmarks only; installed on request.
 if [[ "${TUNORAMA_BENCH_DEPS:-0}" == 1 ]]; then
