@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (ASan + UBSan) in build/fuzz and runs
+# each for a bounded time on a copy of its committed seed corpus. Fails on a
+# crash, a sanitizer report, a timeout or running out of memory.
+#   scripts/fuzz.sh [seconds per target]   (default 30; FUZZ_SECONDS works too)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-${FUZZ_SECONDS:-30}}
+targets=(linescan playlist cues lyrics)
+build=build/fuzz
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTUNORAMA_FUZZ=ON -DTUNORAMA_WERROR=ON >/dev/null
+cmake --build "$build" --parallel "$(nproc)" >/dev/null
+
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+unset LSAN_OPTIONS
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+for t in "${targets[@]}"; do
+  # The committed corpus stays as it is: new inputs go to the copy.
+  mkdir -p "$work/$t" "$build/artifacts/$t"
+  cp tests/fuzz/corpus/"$t"/* "$work/$t/"
+  log="$build/artifacts/$t/last-run.log"
+  rc=0
+  "$build/tests/fuzz/fuzz_$t" "$work/$t" -max_total_time="$seconds" -timeout=10 \
+    -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 \
+    -artifact_prefix="$build/artifacts/$t/" >"$log" 2>&1 || rc=$?
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  if ((rc != 0)) || grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error|SUMMARY: ' "$log"; then
+    echo "fuzz_$t: FAILED (exit $rc), see $log"
+    grep -E 'ERROR|runtime error|fuzz check failed|SUMMARY|Test unit written' "$log" | head -20 || true
+    failed=1
+  else
+    echo "fuzz_$t: ${execs:-?} executions in ${seconds} s, no failure"
+  fi
+done
+exit "$failed"
