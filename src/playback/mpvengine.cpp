@@ -1,5 +1,6 @@
 #include "playback/mpvengine.h"
 
+#include "playback/midisource.h"
 #include "playback/mpvsetup.h"
 
 #include <mpv/client.h>
@@ -33,6 +34,8 @@ MpvEngine::MpvEngine(const MpvEngineOptions& options, QObject* parent)
   std::setlocale(LC_NUMERIC, "C");
   mpv_ = createConfiguredMpv(options_);
   if (!mpv_) return;
+  midi_ = std::make_unique<MidiSource>();
+  if (!midi_->attach(mpv_)) midi_.reset();
   mpv_set_wakeup_callback(mpv_, &MpvEngine::onWakeup, this);
   mpv_observe_property(mpv_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
   mpv_observe_property(mpv_, kDuration, "duration", MPV_FORMAT_DOUBLE);
@@ -130,9 +133,16 @@ bool MpvEngine::setFileName(const QString& path) {
   };
   if (!local) return fail();
 
+  // The path still names a local file mpv opens as it is, or a MIDI file
+  // mpv reads through the engine's own stream.
+  QByteArray file = local->toUtf8();
+  if (MidiSource::isMidiFile(*local)) {
+    const std::optional<QByteArray> address = midi_ ? midi_->prepare(*local) : std::nullopt;
+    if (!address) return fail();
+    file = *address;
+  }
   int paused = 1;
   mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused);
-  const QByteArray file = local->toUtf8();
   const char* args[] = {"loadfile", file.constData(), "replace", nullptr};
   mpv_node result{};
   if (mpv_command_ret(mpv_, args, &result) < 0) return fail();
@@ -210,6 +220,7 @@ bool MpvEngine::waitForOpen(int64_t entryId) {
 }
 
 void MpvEngine::unloadFile() {
+  if (midi_) midi_->clear();
   fileOpen_ = false;
   entryId_ = -1;
   duration_.reset();

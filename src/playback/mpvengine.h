@@ -13,11 +13,14 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 struct mpv_event;
 
 namespace tunorama {
+
+class MidiSource;
 
 // How the operations meet the program's needs:
 // - setFileName opens the file before it returns, paused (play state 1) at
@@ -30,6 +33,9 @@ namespace tunorama {
 //   and no notification may start another track after it.
 // - stop() with no file open does nothing and succeeds; getPosition,
 //   getDuration, setPosition and play fail.
+// - A Standard MIDI File, known by its content whatever its name, plays as
+//   audio rendered with FluidSynth while mpv reads it (see MidiSource), and
+//   otherwise behaves as any other file.
 class MpvEngine : public QObject, public MediaEngine {
   Q_OBJECT
 
@@ -77,6 +83,8 @@ class MpvEngine : public QObject, public MediaEngine {
 
   mpv_handle* mpv_ = nullptr;
   MpvEngineOptions options_;
+  // Destroyed after mpv, which closes the streams it serves.
+  std::unique_ptr<MidiSource> midi_;
   QTimer failedOpenNotify_;
   std::atomic<bool> drainQueued_{false};
 
