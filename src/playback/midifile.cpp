@@ -65,7 +65,8 @@ struct TempoChange {
 struct Parsed {
   std::vector<MidiEvent> events;
   std::vector<TempoChange> tempos;
-  std::vector<QByteArray> sysex;
+  std::vector<MidiSong::Span> sysex;
+  QByteArray sysexBytes;
   uint64_t endTick = 0;
 };
 
@@ -114,7 +115,8 @@ std::optional<uint64_t> parseTrack(Reader r, uint64_t tick, Parsed& out) {
         e.frame = tick;
         e.status = 0xF0;
         e.sysex = static_cast<uint32_t>(out.sysex.size());
-        out.sysex.emplace_back(data, static_cast<qsizetype>(length - 1));
+        out.sysex.push_back({static_cast<uint32_t>(out.sysexBytes.size()), length - 1});
+        out.sysexBytes.append(data, static_cast<qsizetype>(length - 1));
         out.events.push_back(e);
       }
       continue;
@@ -241,6 +243,7 @@ std::optional<MidiSong> parseMidiFile(const QByteArray& bytes, int sampleRate) {
   song.frames = toFrame(seconds);
   song.events = std::move(parsed.events);
   song.sysex = std::move(parsed.sysex);
+  song.sysexBytes = std::move(parsed.sysexBytes);
   return song;
 }
 

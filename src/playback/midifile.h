@@ -21,8 +21,13 @@ struct MidiSong {
   int sampleRate = 44100;
   // Events in playing order (by time, then track, then order in the track).
   std::vector<MidiEvent> events;
-  // System exclusive messages without their F0 and F7 bytes.
-  std::vector<QByteArray> sysex;
+  // System exclusive messages without their F0 and F7 bytes, end to end in
+  // one buffer (one allocation, however many messages a file holds).
+  struct Span {
+    uint32_t offset, length;
+  };
+  std::vector<Span> sysex;
+  QByteArray sysexBytes;
   // Up to the last track's End of Track (or last event).
   uint64_t frames = 0;
   double seconds() const { return static_cast<double>(frames) / sampleRate; }

@@ -211,9 +211,9 @@ void MidiWavStream::send(const MidiEvent& e) {
       fluid_synth_pitch_bend(synth_, channel, (e.data2 << 7) | e.data1);
       break;
     case 0xF0: {
-      const QByteArray& message = song_->sysex[e.sysex];
-      fluid_synth_sysex(synth_, message.constData(), static_cast<int>(message.size()), nullptr, nullptr,
-                        nullptr, 0);
+      const MidiSong::Span span = song_->sysex[e.sysex];
+      fluid_synth_sysex(synth_, song_->sysexBytes.constData() + span.offset, static_cast<int>(span.length),
+                        nullptr, nullptr, nullptr, 0);
       break;
     }
     default:
