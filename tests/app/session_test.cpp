@@ -64,6 +64,15 @@ const StartCase kCases[] = {
      "%D/\r\n", "list.ply\r\n"},
 };
 
+// One run of the program without windows, with fakes for the outside world.
+struct Program {
+  FakeEngine engine;
+  FakePrompt prompt;
+  FakePump pump;
+  PlayerCore core{engine, prompt, pump};
+  Session session{core};
+};
+
 QByteArray expand(const char* text, const QString& dir) {
   return QByteArray(text).replace("%D", QFile::encodeName(dir));
 }
@@ -82,11 +91,8 @@ TEST(Session, StartUpScenariosAndWhatACloseWrites) {
     if (c.krk1) writeBytes(wd.file("DEFAULT.KRK1"), c.krk1);
     if (c.krk2) writeBytes(wd.file("DEFAULT.KRK2"), c.krk2);
 
-    FakeEngine engine;
-    FakePrompt prompt;
-    FakePump pump;
-    PlayerCore core(engine, prompt, pump);
-    Session session(core);
+    Program program;
+    auto& [engine, prompt, pump, core, session] = program;
     core.state.currentTrack = 5;
     const StartupOutcome out = session.startUp();
 
@@ -116,25 +122,17 @@ TEST(Session, ASecondRunRestoresWhatTheFirstClosed) {
   TempDir wd(true);
   writeBytes(wd.file("list.ply"), expand("%D/a.mp3\r\n%D/b.mp3\r\n", wd.path()));
   {
-    FakeEngine engine;
-    FakePrompt prompt;
-    FakePump pump;
-    PlayerCore core(engine, prompt, pump);
-    Session session(core);
-    session.startUp();
-    EXPECT_TRUE(session.checkFirstRun());
-    loadPlaylist(core.state, {wd.path(), "list.ply"});
-    session.shutDown({});
+    Program first;
+    first.session.startUp();
+    EXPECT_TRUE(first.session.checkFirstRun());
+    loadPlaylist(first.core.state, {wd.path(), "list.ply"});
+    first.session.shutDown({});
   }
-  FakeEngine engine;
-  FakePrompt prompt;
-  FakePump pump;
-  PlayerCore core(engine, prompt, pump);
-  Session session(core);
-  session.startUp();
-  EXPECT_FALSE(session.checkFirstRun());
-  EXPECT_EQ(core.state.trackNames.items(), (QStringList{"a.mp3", "b.mp3"}));
-  EXPECT_EQ(core.state.windowTitle.get(), "Tunorama - list.ply");
+  Program second;
+  second.session.startUp();
+  EXPECT_FALSE(second.session.checkFirstRun());
+  EXPECT_EQ(second.core.state.trackNames.items(), (QStringList{"a.mp3", "b.mp3"}));
+  EXPECT_EQ(second.core.state.windowTitle.get(), "Tunorama - list.ply");
 }
 
 TEST(Session, ShutdownInKaraokeModeSavesTheSelectedEntrysCues) {
@@ -144,11 +142,8 @@ TEST(Session, ShutdownInKaraokeModeSavesTheSelectedEntrysCues) {
   };
   for (const Case c : {Case{1, "b.mp3.krk"}, Case{-1, ".krk"}}) {
     TempDir wd(true);
-    FakeEngine engine;
-    FakePrompt prompt;
-    FakePump pump;
-    PlayerCore core(engine, prompt, pump);
-    Session session(core);
+    Program program;
+    auto& [engine, prompt, pump, core, session] = program;
     session.startUp();
     for (const char* n : {"a.mp3", "b.mp3"}) {
       core.state.trackNames.append(n);
@@ -167,11 +162,8 @@ TEST(Session, ShutdownInKaraokeModeSavesTheSelectedEntrysCues) {
 
 TEST(Session, KaraokeOffWritesNoCueFile) {
   TempDir wd(true);
-  FakeEngine engine;
-  FakePrompt prompt;
-  FakePump pump;
-  PlayerCore core(engine, prompt, pump);
-  Session session(core);
+  Program program;
+  auto& [engine, prompt, pump, core, session] = program;
   core.state.cueFrames.append("1");
   session.shutDown({});
   EXPECT_EQ(QDir(wd.path()).entryList(QDir::Files), (QStringList{"lastdir.ini", "lastfile.ini"}));
