@@ -16,6 +16,7 @@
 #include <sys/time.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 using namespace tunorama;
@@ -88,6 +89,8 @@ TEST(BadMedia, AutoPlayPassesBadFilesCalmlyAndPlaysTheGoodOne) {
   ASSERT_TRUE(runUntil([&] { return s.currentTrack == goodIndex; }, 60000)) << s.currentTrack;
   const double cpu = cpuSeconds() - cpuBefore;
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+
+  std::printf("bad stretch: %.2f s of processor time in %.2f s\n", cpu, wall);
 
   // One selection per entry after the first, each after ticks had run.
   ASSERT_EQ(ticksPerEntry.size(), goodIndex);
