@@ -2,6 +2,8 @@
 // The common frame of the five small dialogs: caption, window kind, client
 // rectangle and control geometry in layout units (1/1440 inch, 15 units to a
 // device-independent pixel), tab order, and destruction on close.
+#include "ui/uiunits.h"
+
 #include <QRect>
 #include <QWidget>
 
@@ -17,12 +19,6 @@ class DialogWindow : public QWidget {
     Tool,      // fixed size, narrow title with a close box only, no task bar entry
     Ordinary,  // resizable, minimise and maximise, its own task bar entry
   };
-
-  // Layout units to pixels.
-  static constexpr int px(int units) { return units / 15; }
-  static QRect unitRect(int left, int top, int width, int height) {
-    return QRect(px(left), px(top), px(width), px(height));
-  }
 
  signals:
   // The dialog accepted a close request and is going away. Emitted before

@@ -2,7 +2,7 @@
 // Add Files: pick media files in a directory and append them to the playlist.
 // The dialog stays open after Add, keeping its selection, so the same files
 // can be added again; Done closes it.
-#include "ui/dialogwindow.h"
+#include "ui/browsingdialog.h"
 
 class QComboBox;
 class QPushButton;
@@ -10,10 +10,8 @@ class QPushButton;
 namespace tunorama {
 
 struct MainWindowState;
-class DirList;
-class FileList;
 
-class Form2 : public DialogWindow {
+class Form2 : public BrowsingDialog {
   Q_OBJECT
 
  public:
@@ -21,11 +19,6 @@ class Form2 : public DialogWindow {
   static const QStringList& patterns();
 
   explicit Form2(MainWindowState& state, QWidget* parent = nullptr);
-
-  // Used at start-up on the not yet shown dialog. False, and nothing
-  // changes, when path is not an existing directory.
-  bool setDirectory(const QString& path);
-  QString directory() const;
 
   // Appends every selected file to the playlist in the order the list shows
   // them, each with the list's directory followed by the separator (so "/"
@@ -36,16 +29,12 @@ class Form2 : public DialogWindow {
   QComboBox* patternBox() const { return combo1_; }
   QPushButton* addButton() const { return command2_; }
   QPushButton* doneButton() const { return command1_; }
-  DirList* dirList() const { return dir1_; }
-  FileList* fileList() const { return file1_; }
 
  private:
   MainWindowState& state_;
   QComboBox* combo1_;
   QPushButton* command2_;
   QPushButton* command1_;
-  DirList* dir1_;
-  FileList* file1_;
 };
 
 }  // namespace tunorama

@@ -1,26 +1,19 @@
 #pragma once
 // Load: pick a playlist file and replace the playlist with it. A failed load
 // leaves the dialog open so that another file can be picked.
-#include "ui/dialogwindow.h"
+#include "ui/browsingdialog.h"
 
 class QPushButton;
 
 namespace tunorama {
 
 struct MainWindowState;
-class DirList;
-class FileList;
 
-class Form3 : public DialogWindow {
+class Form3 : public BrowsingDialog {
   Q_OBJECT
 
  public:
   explicit Form3(MainWindowState& state, QWidget* parent = nullptr);
-
-  // False, and nothing changes, when path is not an existing directory.
-  // A change of directory forgets the file name.
-  bool setDirectory(const QString& path);
-  QString directory() const;
 
   // The name the load uses. Clicking a file sets it; start-up sets the name
   // stored by the last run, which need not be listed (a name without
@@ -34,13 +27,9 @@ class Form3 : public DialogWindow {
   bool loadPlaylistNow();
 
   QPushButton* loadButton() const { return command1_; }
-  DirList* dirList() const { return dir1_; }
-  FileList* fileList() const { return file1_; }
 
  private:
   MainWindowState& state_;
-  DirList* dir1_;
-  FileList* file1_;
   QPushButton* command1_;
   QString fileName_;
 };
