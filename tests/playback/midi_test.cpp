@@ -9,6 +9,7 @@
 #include "support/eventloop.h"
 #include "support/media.h"
 #include "support/midisong.h"
+#include "support/realplayer.h"
 #include "support/testutil.h"
 
 #include <QDir>
@@ -308,35 +309,10 @@ TEST_F(MidiEngineTest, ThePrivateStreamAddressIsOnlyEverAPath) {
 
 // ---- Through the wired core with the 1 ms tick ---------------------------
 
-struct Player {
-  std::unique_ptr<MpvEngine> engine;
-  FakePrompt prompt;
-  FakePump pump;
-  std::unique_ptr<PlayerCore> core;
-  QTimer timer;
-  QStringList shown;  // every value positionText took
-
-  Player() {
-    ensureApp();
-    MpvEngineOptions options;
-    options.nullAudio = true;
-    options.failedOpenPauseMs = 100;
-    engine = std::make_unique<MpvEngine>(options);
-    core = std::make_unique<PlayerCore>(*engine, prompt, pump);
-    core->state.positionText.subscribe([this] { shown << core->state.positionText.get(); });
-    core->state.clickToPlay = false;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(1);
-    QObject::connect(&timer, &QTimer::timeout, [this] { core->tick().onTick(); });
-    timer.start();
-  }
-  MainWindowState& s() { return core->state; }
-  void add(const QString& path) {
-    const QFileInfo f(path);
-    s().trackNames.append(f.fileName());
-    s().trackDirs.append(f.absolutePath() + QLatin1Char('/'));
-  }
-  int playState() { return engine->getPlayState().value_or(-1); }
+// Plays through the wired core with Click to play off, as the tests select
+// entries only to make them current.
+struct Player : RealPlayer {
+  Player() { s().clickToPlay = false; }
 };
 
 TEST(MidiRealPlayback, CountsUpAndLoopsInsideThePlayWindow) {
@@ -352,11 +328,11 @@ TEST(MidiRealPlayback, CountsUpAndLoopsInsideThePlayWindow) {
   p.s().selStartText = QStringLiteral("2");
   p.s().selEnd.set(3);
   ASSERT_TRUE(runUntil([&] { return p.s().positionText.get() == "2"; }));
-  p.shown.clear();
+  p.shownPositions.clear();
   runFor(2500);  // more than one pass through the window
   EXPECT_EQ(p.playState(), int(Playing));
-  EXPECT_FALSE(p.shown.isEmpty());
-  for (const QString& s : p.shown) EXPECT_TRUE(s == "2" || s == "3") << s.toStdString();
+  EXPECT_FALSE(p.shownPositions.isEmpty());
+  for (const QString& s : p.shownPositions) EXPECT_TRUE(s == "2" || s == "3") << s.toStdString();
 }
 
 TEST(MidiRealPlayback, AutoPlayGoesFromMidiToWavAndWraps) {

@@ -5,6 +5,7 @@
 #include "playback/mpvsetup.h"
 #include "support/eventloop.h"
 #include "support/media.h"
+#include "support/realplayer.h"
 #include "support/testutil.h"
 
 #include <QFileInfo>
@@ -18,44 +19,7 @@
 using namespace tunorama;
 using namespace tunorama::test;
 
-namespace {
-
-struct Player {
-  std::unique_ptr<MpvEngine> engine;
-  FakePrompt prompt;
-  FakePump pump;
-  std::unique_ptr<PlayerCore> core;
-  QTimer timer;
-  QStringList shownPositions;  // every value positionText took
-
-  Player() {
-    ensureApp();
-    MpvEngineOptions options;
-    options.nullAudio = true;
-    options.failedOpenPauseMs = 100;
-    engine = std::make_unique<MpvEngine>(options);
-    core = std::make_unique<PlayerCore>(*engine, prompt, pump);
-    core->state.positionText.subscribe([this] { shownPositions << core->state.positionText.get(); });
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(1);
-    QObject::connect(&timer, &QTimer::timeout, [this] { core->tick().onTick(); });
-    timer.start();
-  }
-  MainWindowState& s() { return core->state; }
-  void add(const QString& path) {
-    const QFileInfo f(path);
-    s().trackNames.append(f.fileName());
-    s().trackDirs.append(f.absolutePath() + QLatin1Char('/'));
-  }
-  int playState() { return engine->getPlayState().value_or(-1); }
-  int maxShown() const {
-    int m = -1;
-    for (const QString& p : shownPositions) m = std::max(m, p.toInt());
-    return m;
-  }
-};
-
-}  // namespace
+using Player = RealPlayer;
 
 TEST(RealPlayback, FirstSelectionWithClickToPlayPlaysFromStartToEnd) {
   const auto file = cachedMedia("mp3", 2.0);

@@ -1,0 +1,35 @@
+#include "support/realplayer.h"
+
+#include "support/eventloop.h"
+
+#include <QFileInfo>
+
+namespace tunorama::test {
+
+RealPlayer::RealPlayer() {
+  ensureApp();
+  MpvEngineOptions options;
+  options.nullAudio = true;
+  options.failedOpenPauseMs = 100;
+  engine = std::make_unique<MpvEngine>(options);
+  core = std::make_unique<PlayerCore>(*engine, prompt, pump);
+  core->state.positionText.subscribe([this] { shownPositions << core->state.positionText.get(); });
+  timer.setTimerType(Qt::PreciseTimer);
+  timer.setInterval(1);
+  QObject::connect(&timer, &QTimer::timeout, [this] { core->tick().onTick(); });
+  timer.start();
+}
+
+void RealPlayer::add(const QString& path) {
+  const QFileInfo f(path);
+  s().trackNames.append(f.fileName());
+  s().trackDirs.append(f.absolutePath() + QLatin1Char('/'));
+}
+
+int RealPlayer::maxShown() const {
+  int m = -1;
+  for (const QString& p : shownPositions) m = std::max(m, p.toInt());
+  return m;
+}
+
+}  // namespace tunorama::test

@@ -1,0 +1,30 @@
+#pragma once
+// The wired core with the real libmpv engine (null audio), driven by the
+// 1 ms tick on a real event loop, for tests that play generated files.
+#include "app/playercore.h"
+#include "playback/mpvengine.h"
+#include "support/testutil.h"
+
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+
+namespace tunorama::test {
+
+struct RealPlayer {
+  std::unique_ptr<MpvEngine> engine;
+  FakePrompt prompt;
+  FakePump pump;
+  std::unique_ptr<PlayerCore> core;
+  QTimer timer;
+  QStringList shownPositions;  // every value positionText took
+
+  RealPlayer();
+  MainWindowState& s() { return core->state; }
+  // Appends the file at path to the playlist.
+  void add(const QString& path);
+  int playState() { return engine->getPlayState().value_or(-1); }
+  int maxShown() const;
+};
+
+}  // namespace tunorama::test
