@@ -41,7 +41,7 @@ class CountingHelp : public HelpOpener {
 
 // One program, as main() builds it, with fakes for the outside world.
 struct Rig {
-  TempDir wd{true};
+  TempDir wd;
   FakeEngine engine;
   FakePrompt prompt;
   FakePump pump;
@@ -51,8 +51,10 @@ struct Rig {
   int quits = 0;
   std::unique_ptr<MainWindow> window;
 
-  Rig() {
-    writeBytes(wd.file("used1ce"), "7C0FFEE\r\n");  // no Welcome dialog in the way
+  // Runs in a fresh temporary directory, or in workDir when one is given.
+  explicit Rig(const QString& workDir = QString()) {
+    QDir::setCurrent(workDir.isEmpty() ? wd.path() : workDir);
+    writeBytes("used1ce", "7C0FFEE\r\n");  // no Welcome dialog in the way
     window = std::make_unique<MainWindow>(core, session, help);
     window->quitApplication = [this] { ++quits; };
     window->startUp();
@@ -86,6 +88,8 @@ class MainWindowTest : public QObject {
   void startButtonBecomesSkip();
   void listSelectionRunsTheSelectionHandler();
   void exitWritesNothing();
+  void exitInAChildProcessWritesNothing();
+  void childProgram();
   void closeRunsShutdown();
   void layoutAndLooks();
 };
@@ -309,6 +313,58 @@ void MainWindowTest::exitWritesNothing() {
   QCOMPARE(r.quits, 2);
   QCOMPARE(snapshotDir(r.wd.path()), before);
   QVERIFY(!r.engine.calls.contains("closeEngine()"));
+}
+
+// The whole program's end through Exit, in a process of its own: nothing in
+// the working directory changes, also while the objects are torn down. A
+// close in the same setting writes the last-playlist files, which shows that
+// the child really ran.
+void MainWindowTest::exitInAChildProcessWritesNothing() {
+  struct Case {
+    const char* how;
+    bool writes;
+  };
+  for (const Case c : {Case{"exit", false}, Case{"close", true}}) {
+    TempDir wd;
+    writeBytes(wd.file("used1ce"), "7C0FFEE\r\n");
+    writeBytes(wd.file("lastdir.ini"), "/old/\r\n");
+    const QStringList before = snapshotDir(wd.path());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TUNORAMA_TEST_CHILD_DIR", wd.path());
+    env.insert("TUNORAMA_TEST_CHILD_ENDS_BY", c.how);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"childProgram"});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(snapshotDir(wd.path()) != before, c.writes);
+    if (c.writes) {
+      // Start-up stopped at the stored directory that no longer exists, so
+      // the close keeps its line and writes the other file.
+      QCOMPARE(readBytes(wd.file("lastdir.ini")), std::optional<QByteArray>("/old/\r\n"));
+      QCOMPARE(readBytes(wd.file("lastfile.ini")), std::optional<QByteArray>("\r\n"));
+    }
+  }
+}
+
+// Runs only as the child of the test above.
+void MainWindowTest::childProgram() {
+  const QString dir = qEnvironmentVariable("TUNORAMA_TEST_CHILD_DIR");
+  if (dir.isEmpty()) QSKIP("runs as a child process of exitInAChildProcessWritesNothing");
+  {
+    Rig r(dir);
+    r.window->quitApplication = [] { QCoreApplication::exit(0); };
+    const bool byExit = qEnvironmentVariable("TUNORAMA_TEST_CHILD_ENDS_BY") == "exit";
+    QTimer::singleShot(50, r.window.get(), [&r, byExit] {
+      if (byExit) {
+        QTest::mouseClick(r.child<QAbstractButton>("Command15"), Qt::LeftButton);
+      } else {
+        r.window->close();
+      }
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+  }
 }
 
 void MainWindowTest::closeRunsShutdown() {
