@@ -204,3 +204,28 @@ TEST_F(TransportTest, VolumeAndMuteFollowTheEngine) {
   EXPECT_EQ(engine.calls.mid(engine.calls.size() - 3),
             (QStringList{"setRate(2)", "setRate(1)", "setRate(0.5)"}));
 }
+
+TEST_F(TransportTest, AuthoredCuesAreSavedWhenAutoPlayMovesOn) {
+  for (const bool authored : {true, false}) {
+    SCOPED_TRACE(authored ? "authored" : "nothing authored");
+    TempDir dir(true);
+    s.trackNames.clear();
+    s.trackDirs.clear();
+    addTracks({"a.mp3", "b.mp3"});
+    s.clickToPlay = false;
+    s.karaokeMode = true;
+    s.selectedTrack.set(0);  // a.mp3 has no cue files: the lists are empty
+    if (authored) core.lyrics().addCue();
+    s.autoPlay = true;
+    engine.playState = Stopped;
+    core.tick().onPlayerNotify();  // the end of a.mp3: AutoPlay selects b.mp3
+    ASSERT_EQ(s.selectedTrack, 1);
+    EXPECT_EQ(readBytes(dir.file("a.mp3.krk1")).has_value(), authored);
+    if (authored) {
+      EXPECT_EQ(readBytes(dir.file("a.mp3.krk1")), QByteArray("0\r\n"));
+      EXPECT_EQ(readBytes(dir.file("a.mp3.krk2")), QByteArray("Testing 123\r\n"));
+    }
+    s.selectedTrack.set(-1);
+    s.karaokeMode = false;
+  }
+}
