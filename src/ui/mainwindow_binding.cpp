@@ -17,20 +17,20 @@
 
 namespace tunorama {
 
-void MainWindow::bindList(QListWidget* view, ObservedList& list) {
+void MainWindow::bindList(QListWidget* view, ObservedList& list, const ListSelection* selection) {
   // A list can change thousands of times in one command (Add Files appending
   // a directory): redraw once, when the event loop comes round.
   auto shown = std::make_shared<quint64>(~0ull);
   auto scheduled = std::make_shared<bool>(false);
   QPointer<QListWidget> guard(view);
-  auto refresh = [guard, &list, shown, scheduled] {
+  auto refresh = [guard, &list, selection, shown, scheduled] {
     *scheduled = false;
     if (!guard || *shown == list.revision()) return;
     const QSignalBlocker block(guard);
-    const int row = guard->currentRow();
     guard->clear();
     guard->addItems(list.items());
-    guard->setCurrentRow(row < guard->count() ? row : -1);
+    // Removing entries deselects in the core; the view shows the same.
+    guard->setCurrentRow(selection ? selection->get() : -1);
     *shown = list.revision();
   };
   list.subscribe([guard, scheduled, refresh] {
@@ -89,9 +89,9 @@ void MainWindow::bindState() {
   QWidget* c = centralWidget();
   auto find = [c](const char* name) { return c->findChild<QWidget*>(QLatin1String(name)); };
 
-  bindList(list3_, s.trackNames);
-  bindList(list1_, s.cueFrames);
-  bindList(list2_, s.cueCaptions);
+  bindList(list3_, s.trackNames, &s.selectedTrack);
+  bindList(list1_, s.cueFrames, &s.selectedCue);
+  bindList(list2_, s.cueCaptions, nullptr);
   auto bindSelection = [this](QListWidget* view, ListSelection& sel) {
     QPointer<QListWidget> guard(view);
     sel.subscribe([this, guard, &sel] {

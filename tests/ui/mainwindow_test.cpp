@@ -303,6 +303,14 @@ void MainWindowTest::listSelectionRunsTheSelectionHandler() {
   r.core.transport().nextTrack();
   QCOMPARE(list3->currentRow(), 0);
   QCOMPARE(r.engine.count("setFileName(/m/a.mp3)"), 2);
+  // Remove deselects in the view too, so a click on the row that took the
+  // removed entry's place selects and plays that entry.
+  QTest::mouseClick(r.child<QAbstractButton>("Command3"), Qt::LeftButton);
+  r.window->flushLists();
+  QCOMPARE(list3->currentRow(), -1);
+  QTest::mouseClick(list3->viewport(), Qt::LeftButton, {}, list3->visualItemRect(list3->item(0)).center());
+  QCOMPARE(r.core.state.selectedTrack.get(), 0);
+  QCOMPARE(r.engine.count("setFileName(/m/b.mp3)"), 1);
 }
 
 void MainWindowTest::exitWritesNothing() {
