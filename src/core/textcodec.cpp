@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace tunorama {
 namespace {
@@ -48,20 +51,20 @@ void appendDecoded(QString& out, std::string_view bytes) {
   char16_t* dst = reinterpret_cast<char16_t*>(out.data()) + base;
   char16_t* const start = dst;
   while (p < end) {
-    // ASCII runs are the common case: find their length eight bytes at a
-    // time, then widen them in a loop the compiler vectorises.
-    const unsigned char* run = p;
-    while (end - run >= 8) {
-      std::uint64_t w;
-      std::memcpy(&w, run, 8);
-      if (w & 0x8080808080808080ull) break;
-      run += 8;
+    // ASCII runs are the common case: widen them sixteen bytes at a time
+    // while every byte is below 0x80.
+#ifdef __SSE2__
+    while (end - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      if (_mm_movemask_epi8(bytes) != 0) break;
+      const __m128i zero = _mm_setzero_si128();
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(bytes, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(bytes, zero));
+      p += 16;
+      dst += 16;
     }
-    while (run < end && *run < 0x80) ++run;
-    const std::ptrdiff_t n = run - p;
-    for (std::ptrdiff_t i = 0; i < n; ++i) dst[i] = p[i];
-    dst += n;
-    p = run;
+#endif
+    while (p < end && *p < 0x80) *dst++ = *p++;
     if (p == end) break;
     const unsigned char b = *p;
     char32_t cp = 0;
