@@ -17,8 +17,8 @@ trap 'rm -rf "$work"' EXIT
 
 # Six short files in three containers, between 1 and 3 seconds long.
 i=0
-for spec in wav:1 mp3:2 avi:1.5 wav:3 mp3:1 avi:2; do
-  ext=${spec%%:*}; len=${spec##*:}; i=$((i + 1))
+for item in wav:1 mp3:2 avi:1.5 wav:3 mp3:1 avi:2; do
+  ext=${item%%:*}; len=${item##*:}; i=$((i + 1))
   args=(-f lavfi -i "sine=frequency=$((300 + 70 * i)):duration=$len")
   [[ $ext == avi ]] && args+=(-f lavfi -i "testsrc=size=64x48:rate=10:duration=$len" -c:v mpeg4)
   ffmpeg -nostdin -loglevel error -y "${args[@]}" "$work/track$i.$ext"
