@@ -9,6 +9,7 @@
 #include "karaoke/lyricauthoring.h"
 #include "playlist/playlistfile.h"
 #include "support/fakeengine.h"
+#include "support/headlessprogram.h"
 #include "support/testutil.h"
 
 #include <QDir>
@@ -105,21 +106,7 @@ class PermissionBitsApply {
 
 void setMode(const QString& path, mode_t mode) { ::chmod(QFile::encodeName(path).constData(), mode); }
 
-struct Program {
-  FakeEngine engine;
-  FakePrompt prompt;
-  FakePump pump;
-  PlayerCore core{engine, prompt, pump};
-  Session session{core};
-  MainWindowState& s() { return core.state; }
-  // Shutdown ran to its end: the dialogs were closed and the engine's last call made.
-  bool closeCompletes() {
-    int closed = 0;
-    session.shutDown([&] { ++closed; });
-    return closed == 1 && !engine.calls.isEmpty() && engine.calls.last() == "closeEngine()" &&
-           !FileChannel::busy();
-  }
-};
+using Program = test::HeadlessProgram;
 
 QByteArray noise(qsizetype size, unsigned seed) {
   std::mt19937 gen(seed);

@@ -2,6 +2,7 @@
 #include "app/playercore.h"
 #include "app/session.h"
 #include "support/fakeengine.h"
+#include "support/headlessprogram.h"
 #include "support/testutil.h"
 
 #include <QDir>
@@ -64,14 +65,7 @@ const StartCase kCases[] = {
      "%D/\r\n", "list.ply\r\n"},
 };
 
-// One run of the program without windows, with fakes for the outside world.
-struct Program {
-  FakeEngine engine;
-  FakePrompt prompt;
-  FakePump pump;
-  PlayerCore core{engine, prompt, pump};
-  Session session{core};
-};
+using Program = HeadlessProgram;
 
 QByteArray expand(const char* text, const QString& dir) {
   return QByteArray(text).replace("%D", QFile::encodeName(dir));

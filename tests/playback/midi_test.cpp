@@ -324,15 +324,10 @@ TEST(MidiRealPlayback, CountsUpAndLoopsInsideThePlayWindow) {
   p.core->transport().playCurrent();
   ASSERT_TRUE(runUntil([&] { return p.s().selEnd.upper() == 4; }));
   ASSERT_TRUE(runUntil([&] { return p.s().positionText.get() == "1"; })) << "the position counts up";
-  p.s().loopMode = true;
-  p.s().selStartText = QStringLiteral("2");
-  p.s().selEnd.set(3);
-  ASSERT_TRUE(runUntil([&] { return p.s().positionText.get() == "2"; }));
-  p.shownPositions.clear();
-  runFor(2500);  // more than one pass through the window
+  const QStringList shown = p.loopAndWatch(2, 3, 2500);  // more than one pass through the window
   EXPECT_EQ(p.playState(), int(Playing));
-  EXPECT_FALSE(p.shownPositions.isEmpty());
-  for (const QString& s : p.shownPositions) EXPECT_TRUE(s == "2" || s == "3") << s.toStdString();
+  EXPECT_FALSE(shown.isEmpty());
+  for (const QString& at : shown) EXPECT_TRUE(at == "2" || at == "3") << at.toStdString();
 }
 
 TEST(MidiRealPlayback, AutoPlayGoesFromMidiToWavAndWraps) {

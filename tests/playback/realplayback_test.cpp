@@ -59,15 +59,10 @@ TEST(RealPlayback, LoopKeepsThePositionInsideThePlayWindow) {
   p.s().clickToPlay = false;
   p.core->transport().playCurrent();
   ASSERT_TRUE(runUntil([&] { return p.s().selEnd.upper() == 4; }));
-  p.s().loopMode = true;
-  p.s().selStartText = QStringLiteral("1");
-  p.s().selEnd.set(2);
-  ASSERT_TRUE(runUntil([&] { return p.s().positionText.get() == "1"; }));
-  p.shownPositions.clear();
-  runFor(2500);  // more than one pass through the window
+  const QStringList shown = p.loopAndWatch(1, 2, 2500);  // more than one pass through the window
   EXPECT_EQ(p.playState(), int(Playing));
-  EXPECT_FALSE(p.shownPositions.isEmpty());
-  for (const QString& shown : p.shownPositions) EXPECT_TRUE(shown == "1" || shown == "2") << shown.toStdString();
+  EXPECT_FALSE(shown.isEmpty());
+  for (const QString& at : shown) EXPECT_TRUE(at == "1" || at == "2") << at.toStdString();
 
   // Without Loop the track stops at Select End.
   p.s().loopMode = false;

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include "core/wholeseconds.h"
+
 namespace tunorama::test {
 
 RealPlayer::RealPlayer() {
@@ -30,6 +32,16 @@ int RealPlayer::maxShown() const {
   int m = -1;
   for (const QString& p : shownPositions) m = std::max(m, p.toInt());
   return m;
+}
+
+QStringList RealPlayer::loopAndWatch(int start, int end, int ms) {
+  s().loopMode = true;
+  s().selStartText = secondsText(start);
+  s().selEnd.set(end);
+  if (!runUntil([&] { return s().positionText.get() == secondsText(start); })) return {};
+  shownPositions.clear();
+  runFor(ms);
+  return shownPositions;
 }
 
 }  // namespace tunorama::test

@@ -25,6 +25,10 @@ struct RealPlayer {
   void add(const QString& path);
   int playState() { return engine->getPlayState().value_or(-1); }
   int maxShown() const;
+  // Turns Loop on with the play window start..end (whole seconds), waits
+  // until the position shows start, lets it play for ms and returns every
+  // position shown meanwhile (empty when start was never reached).
+  QStringList loopAndWatch(int start, int end, int ms);
 };
 
 }  // namespace tunorama::test
