@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xdg-utils
   libmpv-dev libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
-  ffmpeg xvfb xauth
+  ffmpeg xvfb xauth openbox
   clang libclang-rt-14-dev
 )
 # Optional extras for benchmarks only; installed on request.

@@ -15,7 +15,16 @@ namespace tunorama {
 
 namespace {
 
-enum Observed : uint64_t { kTimePos = 1, kDuration, kEofReached };
+enum Observed : uint64_t { kTimePos = 1, kDuration, kEofReached, kVoConfigured };
+
+const std::vector<ObservedProperty>& observedProperties() {
+  static const std::vector<ObservedProperty> list = {
+      {kTimePos, "time-pos", MPV_FORMAT_DOUBLE},
+      {kDuration, "duration", MPV_FORMAT_DOUBLE},
+      {kEofReached, "eof-reached", MPV_FORMAT_FLAG},
+      {kVoConfigured, "vo-configured", MPV_FORMAT_FLAG}};
+  return list;
+}
 
 // Between two position reports from mpv the position runs on with the clock,
 // but never further than this: a stalled decoder must not make it run away.
@@ -36,10 +45,16 @@ MpvEngine::MpvEngine(const MpvEngineOptions& options, QObject* parent)
   if (!mpv_) return;
   midi_ = std::make_unique<MidiSource>();
   if (!midi_->attach(mpv_)) midi_.reset();
+  // Without these reports the engine would never see a file end or its
+  // position move: an engine that cannot have them is no engine at all.
+  if (!observeProperties(mpv_, observedProperties())) {
+    qWarning("Tunorama: mpv refused to report the playback position; no media can be played");
+    midi_.reset();
+    mpv_terminate_destroy(mpv_);
+    mpv_ = nullptr;
+    return;
+  }
   mpv_set_wakeup_callback(mpv_, &MpvEngine::onWakeup, this);
-  mpv_observe_property(mpv_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-  mpv_observe_property(mpv_, kDuration, "duration", MPV_FORMAT_DOUBLE);
-  mpv_observe_property(mpv_, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
   baseClock_.start();
 }
 
@@ -73,6 +88,14 @@ void MpvEngine::handleEvent(const mpv_event& event) {
       const auto* prop = static_cast<const mpv_event_property*>(event.data);
       const bool isDouble = prop->format == MPV_FORMAT_DOUBLE;
       const double value = isDouble ? *static_cast<const double*>(prop->data) : 0.0;
+      if (event.reply_userdata == kVoConfigured) {
+        const bool shown = prop->format == MPV_FORMAT_FLAG && *static_cast<const int*>(prop->data);
+        if (shown != videoShown_) {
+          videoShown_ = shown;
+          emit videoShownChanged(shown);
+        }
+        break;
+      }
       if (!fileOpen_) break;
       if (event.reply_userdata == kTimePos) {
         // While a seek is under way mpv still reports positions from before it;
@@ -362,6 +385,10 @@ bool MpvEngine::setRearmFlag(bool flag) {
 bool MpvEngine::setRearmValue(int value) {
   rearmValue_ = value;
   return mpv_ != nullptr;
+}
+
+bool MpvEngine::setRenderApiVideo(bool on) {
+  return mpv_ && mpv_set_property_string(mpv_, "vo", on ? "libmpv" : "null") >= 0;
 }
 
 bool MpvEngine::closeEngine() {

@@ -49,6 +49,11 @@ class MpvEngine : public QObject, public MediaEngine {
   bool isValid() const { return mpv_ != nullptr; }
   // For a video widget that creates an mpv render context; null when invalid.
   mpv_handle* handle() const { return mpv_; }
+  // Sends video to an mpv render context (true) or decodes it to nothing.
+  bool setRenderApiVideo(bool on);
+  // Whether the open file's picture is being shown (mpv's video output is
+  // configured); kept from an observed property, so it costs no call to mpv.
+  bool videoShown() const { return videoShown_; }
 
   bool setFileName(const QString& path) override;
   bool play() override;
@@ -67,6 +72,9 @@ class MpvEngine : public QObject, public MediaEngine {
   bool setRearmFlag(bool flag) override;
   bool setRearmValue(int value) override;
   bool closeEngine() override;
+
+ signals:
+  void videoShownChanged(bool shown);
 
  private:
   static void onWakeup(void* self);
@@ -93,6 +101,7 @@ class MpvEngine : public QObject, public MediaEngine {
   PlayState state_ = Stopped;
   std::optional<double> duration_;
   bool atEnd_ = false;
+  bool videoShown_ = false;
   // Position model: the last position mpv reported (or a seek target while the
   // seek is under way) plus the time played since, at the current speed.
   double basePosition_ = 0.0;

@@ -56,12 +56,26 @@ mpv_handle* createConfiguredMpv(const MpvEngineOptions& options) {
   optional("load-osd-console", "no");
   optional("load-auto-profiles", "no");
   optional("input-media-keys", "no");
+  // Software decoding only, and no probing for hardware decoders' GPU
+  // interop when a render context is made (it prints errors on every machine
+  // without them and loads their drivers for nothing).
+  optional("hwdec", "no");
+  optional("gpu-hwdec-interop", "no");
+  // The render context draws each frame when it is due instead of sleeping
+  // in the GUI thread until its display time.
+  optional("video-timing-offset", "0");
 
   if (!ok || mpv_initialize(mpv) < 0) {
     mpv_terminate_destroy(mpv);
     return nullptr;
   }
   return mpv;
+}
+
+bool observeProperties(mpv_handle* mpv, const std::vector<ObservedProperty>& properties) {
+  for (const ObservedProperty& p : properties)
+    if (mpv_observe_property(mpv, p.id, p.name, static_cast<mpv_format>(p.format)) < 0) return false;
+  return true;
 }
 
 std::optional<QString> localMediaPath(const QString& path) {

@@ -2,7 +2,9 @@
 // How MpvEngine sets mpv up, and the gate every path passes before mpv sees
 // it: only local regular files, never URLs, options or lists of other files.
 #include <QString>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 struct mpv_handle;
 
@@ -29,6 +31,15 @@ struct MpvEngineOptions {
 // stream helpers, idle between files, paused, keeping a file open at its end;
 // null when mpv refuses. LC_NUMERIC must be "C" already.
 mpv_handle* createConfiguredMpv(const MpvEngineOptions& options);
+
+// A property whose changes mpv reports as events, tagged with id.
+struct ObservedProperty {
+  uint64_t id;
+  const char* name;
+  int format;  // an mpv_format
+};
+// Asks mpv to report each of them; false as soon as mpv refuses one.
+bool observeProperties(mpv_handle* mpv, const std::vector<ObservedProperty>& properties);
 
 // The canonical absolute path of an existing regular local file, or nothing.
 // A relative path is taken from the working directory, never as a URL or an

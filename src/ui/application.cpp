@@ -26,7 +26,7 @@ int runTunorama(int argc, char** argv, const RunOptions& options) {
   Session session(core);
   DesktopHelpOpener help;
 
-  MainWindow window(core, session, help, makeVideoBox(engine.handle()));
+  MainWindow window(core, session, help, makeVideoBox(engine));
   prompt.setParent(&window);
   window.startUp();
   window.show();

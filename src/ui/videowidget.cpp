@@ -1,8 +1,8 @@
 #include "ui/videowidget.h"
 
+#include "playback/mpvengine.h"
 #include "ui/uiunits.h"
 
-#include <QMetaObject>
 #include <QOpenGLContext>
 #include <QPainter>
 
@@ -19,38 +19,43 @@ void* procAddress(void*, const char* name) {
 
 }  // namespace
 
-VideoWidget::VideoWidget(mpv_handle* mpv, QWidget* parent) : QOpenGLWidget(parent), mpv_(mpv) {}
+VideoWidget::VideoWidget(MpvEngine& engine, QWidget* parent) : QOpenGLWidget(parent), engine_(engine) {
+  // A file with a picture replacing one without, or the other way round.
+  connect(&engine_, &MpvEngine::videoShownChanged, this, qOverload<>(&QWidget::update));
+}
 
-VideoWidget::~VideoWidget() { releaseRenderContext(); }
+VideoWidget::~VideoWidget() {
+  disconnect(contextGone_);
+  releaseRenderContext();
+}
 
 void VideoWidget::releaseRenderContext() {
   if (!render_) return;
   makeCurrent();
-  // Video goes back to being decoded to nothing before the context it draws
-  // with disappears.
-  mpv_set_property_string(mpv_, "vo", "null");
+  // No more repaint requests from mpv's threads, then video goes back to
+  // being decoded to nothing before the context it draws with disappears.
+  mpv_render_context_set_update_callback(render_, nullptr, nullptr);
+  engine_.setRenderApiVideo(false);
   mpv_render_context_free(render_);
   render_ = nullptr;
   doneCurrent();
 }
 
 void VideoWidget::initializeGL() {
-  if (!mpv_ || render_ || !context() || !context()->isValid()) return;
+  if (!engine_.isValid() || render_ || !context() || !context()->isValid()) return;
   mpv_opengl_init_params gl{&procAddress, nullptr};
-  int advanced = 1;
   mpv_render_param params[] = {
       {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
       {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
-      {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
       {MPV_RENDER_PARAM_INVALID, nullptr}};
-  if (mpv_render_context_create(&render_, mpv_, params) < 0) {
+  if (mpv_render_context_create(&render_, engine_.handle(), params) < 0) {
     render_ = nullptr;
     return;
   }
   mpv_render_context_set_update_callback(render_, &VideoWidget::onUpdate, this);
   // From now on mpv draws video here instead of decoding it to nothing.
-  mpv_set_property_string(mpv_, "vo", "libmpv");
-  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { releaseRenderContext(); });
+  engine_.setRenderApiVideo(true);
+  contextGone_ = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { releaseRenderContext(); });
 }
 
 // Called by mpv on any of its threads: only post a repaint to ours.
@@ -60,32 +65,32 @@ void VideoWidget::onUpdate(void* self) {
   }, Qt::QueuedConnection);
 }
 
-bool VideoWidget::videoShown() const {
-  int configured = 0;
-  return render_ && mpv_get_property(mpv_, "vo-configured", MPV_FORMAT_FLAG, &configured) >= 0 &&
-         configured;
-}
-
 void VideoWidget::paintGL() {
-  if (videoShown()) {
+  if (render_ && engine_.videoShown()) {
     const qreal dpr = devicePixelRatioF();
     mpv_opengl_fbo fbo{static_cast<int>(defaultFramebufferObject()), int(width() * dpr),
                        int(height() * dpr), 0};
     int flip = 1;
+    // Never sleep in the GUI thread until a frame's display time.
+    int blockForTarget = 0;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
                                  {MPV_RENDER_PARAM_FLIP_Y, &flip},
+                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTarget},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
     mpv_render_context_render(render_, params);
+    ++frames_;
+    pictureOnScreen_ = true;
     return;
   }
+  pictureOnScreen_ = false;
   QPainter p(this);
   NeutralDisplay::paint(p, rect());
 }
 
-QWidget* makeVideoBox(mpv_handle* mpv) {
+QWidget* makeVideoBox(MpvEngine& engine) {
   QOpenGLContext probe;
-  if (!mpv || !probe.create()) return new NeutralDisplay();
-  return new VideoWidget(mpv);
+  if (!engine.isValid() || !probe.create()) return new NeutralDisplay();
+  return new VideoWidget(engine);
 }
 
 }  // namespace tunorama

@@ -1,7 +1,17 @@
 #pragma once
 // The player box: the engine's video drawn through mpv's render API into an
-// OpenGL widget, or a quiet neutral display for audio-only files and where no
-// OpenGL context can be had (the offscreen platform, a bare X server).
+// OpenGL widget, or a quiet neutral display whenever the open file has no
+// picture and where no OpenGL context can be had (the offscreen platform, a
+// bare X server).
+//
+// The GUI thread is mpv's render thread here, and it also makes synchronous
+// calls into mpv's core (opening a file, setting properties). The render
+// context is therefore created without advanced control: mpv's core then
+// never hands work to the render thread and waits for it, so a core call
+// made while a frame is due costs at most the video output's own timeout
+// instead of freezing both threads for good. Painting itself never calls the
+// core: whether a picture shows comes from the engine's observed state.
+#include <QMetaObject>
 #include <QOpenGLWidget>
 
 struct mpv_handle;
@@ -9,15 +19,20 @@ struct mpv_render_context;
 
 namespace tunorama {
 
+class MpvEngine;
+
 class VideoWidget : public QOpenGLWidget {
   Q_OBJECT
  public:
-  // mpv: the engine's handle, or null for a display that never shows video.
-  explicit VideoWidget(mpv_handle* mpv, QWidget* parent = nullptr);
+  explicit VideoWidget(MpvEngine& engine, QWidget* parent = nullptr);
   ~VideoWidget() override;
 
   // Whether mpv renders into this widget (an OpenGL context was had).
   bool rendersVideo() const { return render_ != nullptr; }
+  // Video frames drawn so far.
+  int framesRendered() const { return frames_; }
+  // Whether the last paint drew a video frame (else the neutral display).
+  bool pictureOnScreen() const { return pictureOnScreen_; }
 
  protected:
   void initializeGL() override;
@@ -25,15 +40,20 @@ class VideoWidget : public QOpenGLWidget {
 
  private:
   static void onUpdate(void* self);
-  bool videoShown() const;
   void releaseRenderContext();
 
-  mpv_handle* mpv_;
+  MpvEngine& engine_;
   mpv_render_context* render_ = nullptr;
+  // Releases the render context when Qt destroys the GL context (a move to
+  // another window); cut in the destructor, since QOpenGLWidget's own
+  // destructor destroys the context after this class is gone.
+  QMetaObject::Connection contextGone_;
+  int frames_ = 0;
+  bool pictureOnScreen_ = false;
 };
 
 // The widget for the player box: a VideoWidget where an OpenGL context can be
 // created, otherwise the neutral display (playback goes on with sound).
-QWidget* makeVideoBox(mpv_handle* mpv);
+QWidget* makeVideoBox(MpvEngine& engine);
 
 }  // namespace tunorama

@@ -18,6 +18,7 @@ struct Recipe {
   const char* extension;
   bool video;
   QStringList codecs;  // everything after the inputs, before the output path
+  bool addFilesPattern = true;  // one of the Add Files dialog's patterns
 };
 
 const QList<Recipe>& recipes() {
@@ -34,26 +35,46 @@ const QList<Recipe>& recipes() {
       {"qt", true, {"-c:v", "mpeg4", "-c:a", "pcm_s16le", "-ar", "8000", "-f", "mov"}},
       {"asf", true, {"-c:v", "wmv2", "-c:a", "wmav2", "-ar", "22050", "-b:a", "32k", "-f", "asf"}},
       {"wm", true, {"-c:v", "wmv2", "-c:a", "wmav2", "-ar", "22050", "-b:a", "32k", "-f", "asf"}},
+      // Common video kinds beyond the Add Files patterns.
+      {"mp4", true, {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-f", "mp4"}, false},
+      {"mkv", true, {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "libmp3lame", "-f", "matroska"}, false},
+      {"webm", true, {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-c:a", "libopus", "-ar", "48000", "-f", "webm"}, false},
+      {"wmv", true, {"-c:v", "wmv2", "-c:a", "wmav2", "-ar", "22050", "-b:a", "32k", "-f", "asf"}, false},
+      {"mjpeg.mov", true, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p", "-c:a", "pcm_s16le", "-ar", "8000", "-f", "mov"}, false},
   };
   return list;
 }
 
-const Recipe* recipeFor(const QString& extension) {
-  for (const Recipe& r : recipes())
-    if (extension.compare(QLatin1String(r.extension), Qt::CaseInsensitive) == 0) return &r;
-  return nullptr;
+// The recipe whose extension the name ends with (".mjpeg.mov" before ".mov").
+const Recipe* recipeFor(const QString& name) {
+  const Recipe* best = nullptr;
+  for (const Recipe& r : recipes()) {
+    const QString suffix = QLatin1Char('.') + QLatin1String(r.extension);
+    if (name.endsWith(suffix, Qt::CaseInsensitive) &&
+        (!best || qstrlen(r.extension) > qstrlen(best->extension)))
+      best = &r;
+  }
+  return best;
 }
 
 }  // namespace
 
 QStringList mediaExtensions() {
   QStringList out;
-  for (const Recipe& r : recipes()) out << QLatin1String(r.extension);
+  for (const Recipe& r : recipes())
+    if (r.addFilesPattern) out << QLatin1String(r.extension);
+  return out;
+}
+
+QStringList videoKinds() {
+  QStringList out;
+  for (const Recipe& r : recipes())
+    if (r.video) out << QLatin1String(r.extension);
   return out;
 }
 
 bool makeMedia(const QString& path, double seconds) {
-  const Recipe* recipe = recipeFor(QFileInfo(path).suffix());
+  const Recipe* recipe = recipeFor(QFileInfo(path).fileName());
   if (!recipe || !(seconds > 0)) return false;
   const QString length = QString::number(seconds, 'f', 3);
   QStringList args = {"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi",

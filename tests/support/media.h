@@ -12,10 +12,14 @@ namespace tunorama::test {
 // The extensions of the Add Files patterns that ffmpeg can encode:
 // mp3 wav avi mpg mpeg mov qt au asf wm wma.
 QStringList mediaExtensions();
+// Every video kind makeMedia can write: the video patterns above and the
+// common ones beyond them (mp4, mkv, webm, wmv, and "mjpeg.mov" for a
+// QuickTime file with Motion JPEG).
+QStringList videoKinds();
 
 // Writes a file of about that many seconds at path; the extension picks the
 // container and codecs. False when ffmpeg is missing or fails, or for an
-// extension not in mediaExtensions().
+// extension it has no recipe for.
 bool makeMedia(const QString& path, double seconds);
 
 // The path of a generated file of that extension and length, made on first

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs a command on a private virtual X server (Mesa's software OpenGL) with
+# the openbox window manager, as a desktop session would show its windows.
+#   tests/support/with-xvfb.sh <program> [args...]
+set -uo pipefail
+if [[ -z "${TUNORAMA_IN_XVFB:-}" ]]; then
+  export TUNORAMA_IN_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+fi
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+trap 'kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null' EXIT
+export QT_QPA_PLATFORM=xcb
+"$@"

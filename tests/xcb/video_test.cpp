@@ -1,0 +1,253 @@
+// The whole program on a real X server (the xcb platform under Xvfb, Mesa's
+// software OpenGL), where the player box renders video through mpv's render
+// API. Generated videos of the common kinds are opened again and again, mixed
+// with audio files, while a watchdog thread checks that the event loop keeps
+// answering: a GUI thread that waits on mpv freezes the window for good.
+#include "app/playercore.h"
+#include "app/session.h"
+#include "playback/mpvengine.h"
+#include "support/media.h"
+#include "support/testutil.h"
+#include "ui/mainwindow.h"
+#include "ui/qtservices.h"
+#include "ui/videowidget.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+using namespace tunorama;
+using namespace tunorama::test;
+
+namespace {
+
+// Fails the whole run when the GUI thread does not come back to its event
+// loop for kStallMs: prints what was under way and every thread's stack (when
+// gdb is at hand), then ends the process with a failure.
+class Watchdog {
+ public:
+  static constexpr int kStallMs = 2000;
+
+  Watchdog() {
+    beat();
+    heartbeat_.setInterval(50);
+    QObject::connect(&heartbeat_, &QTimer::timeout, [this] { beat(); });
+    heartbeat_.start();
+    thread_ = std::thread([this] { watch(); });
+  }
+  ~Watchdog() {
+    stop_ = true;
+    thread_.join();
+  }
+  void doing(const QString& what) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    doing_ = what.toStdString();
+  }
+
+ private:
+  static qint64 nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  void beat() { last_ = nowMs(); }
+  void watch() {
+    while (!stop_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (nowMs() - last_ <= kStallMs) continue;
+      std::string what;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        what = doing_;
+      }
+      std::fprintf(stderr, "FAIL: the event loop did not answer for %d ms while %s\n", kStallMs,
+                   what.c_str());
+      if (::access("/usr/bin/gdb", X_OK) == 0) {
+        const std::string cmd = "gdb -p " + std::to_string(::getpid()) +
+                                " -batch -ex 'thread apply all bt' >&2 2>/dev/null";
+        std::system(cmd.c_str());
+      }
+      std::fflush(stderr);
+      std::_Exit(3);
+    }
+  }
+
+  QTimer heartbeat_;
+  std::atomic<qint64> last_{0};
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::string doing_ = "starting";
+  std::thread thread_;
+};
+
+class NoHelp : public HelpOpener {
+ public:
+  bool openHelpPage() override { return false; }
+};
+
+// One run of the program as the application builds it, video box included.
+struct Program {
+  MpvEngine engine{[] {
+    MpvEngineOptions o;
+    o.nullAudio = true;
+    return o;
+  }()};
+  QtPrompt prompt;
+  QtEventPump pump;
+  NoHelp help;
+  PlayerCore core{engine, prompt, pump};
+  Session session{core};
+  VideoWidget* video = nullptr;
+  std::unique_ptr<MainWindow> window;
+
+  Program() {
+    QWidget* box = makeVideoBox(engine);
+    video = qobject_cast<VideoWidget*>(box);
+    window = std::make_unique<MainWindow>(core, session, help, box);
+    window->quitApplication = [] {};
+    window->startUp();
+    window->show();
+  }
+  MainWindowState& s() { return core.state; }
+  void add(const QString& path) {
+    const QFileInfo f(path);
+    s().trackNames.append(f.fileName());
+    s().trackDirs.append(f.absolutePath() + QLatin1Char('/'));
+  }
+  int playState() { return engine.getPlayState().value_or(-1); }
+};
+
+bool waitFor(const std::function<bool()>& cond, int ms = 15000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!cond()) {
+    if (clock.elapsed() > ms) return false;
+    QTest::qWait(10);
+  }
+  return true;
+}
+
+// The share of the widget's pixels that are the neutral display's background.
+double neutralShare(VideoWidget* w) {
+  const QImage image = w->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+  if (image.isNull()) return 0.0;
+  int neutral = 0, all = 0;
+  for (int y = 0; y < image.height(); y += 4)
+    for (int x = 0; x < image.width(); x += 4, ++all)
+      if (image.pixel(x, y) == qRgb(24, 26, 32)) ++neutral;
+  return all ? double(neutral) / all : 0.0;
+}
+
+}  // namespace
+
+class VideoOnX11Test : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void opensEveryKindOfVideoWithoutFreezing();
+  void audioAfterVideoShowsTheNeutralDisplay();
+
+ private:
+  TempDir wd_{true};
+  QStringList videos_;
+  QStringList audio_;
+};
+
+void VideoOnX11Test::initTestCase() {
+  QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  for (const QString& kind : videoKinds()) {
+    const QString path = wd_.file(QStringLiteral("clip.") + kind);
+    QVERIFY2(makeMedia(path, 2.0), qPrintable(kind));
+    videos_ << path;
+  }
+  for (const char* name : {"song.mp3", "tone.wav"}) {
+    QVERIFY(makeMedia(wd_.file(name), 2.0));
+    audio_ << wd_.file(name);
+  }
+}
+
+void VideoOnX11Test::opensEveryKindOfVideoWithoutFreezing() {
+  Watchdog watchdog;
+  Program p;
+  QVERIFY(QTest::qWaitForWindowExposed(p.window.get()));
+  QVERIFY2(p.video, "no OpenGL context on the X server");
+
+  // Audio and video entries interleaved, as a playlist of songs and clips is.
+  QStringList entries;
+  for (int i = 0; i < videos_.size(); ++i) {
+    entries << videos_[i];
+    if (i % 3 == 0) entries << audio_[(i / 3) % audio_.size()];
+  }
+  for (const QString& e : entries) p.add(e);
+
+  // Thirty opens by a click on the entry (Click to play), each played until
+  // its clock runs; the last few by AutoPlay going on and wrapping.
+  auto* list = p.window->findChild<QListWidget*>(QStringLiteral("List3"));
+  QVERIFY(list);
+  int framesBefore = p.video->framesRendered();
+  for (int n = 0; n < 30; ++n) {
+    const int row = (n * 5) % entries.size();  // hops around, videos after audio and after videos
+    watchdog.doing(QStringLiteral("opening %1 (open %2 of 30)").arg(QFileInfo(entries[row]).fileName()).arg(n + 1));
+    QTest::qWait(20);  // lets the list redraw
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    QVERIFY2(waitFor([&] { return p.s().currentTrack == row && p.playState() == Playing; }),
+             qPrintable(entries[row]));
+    QVERIFY2(waitFor([&] { return p.engine.getPosition().value_or(0) > 0.3; }), qPrintable(entries[row]));
+  }
+  QVERIFY2(p.video->framesRendered() > framesBefore, "no video frame was ever drawn");
+
+  watchdog.doing(QStringLiteral("AutoPlay going on and wrapping"));
+  p.s().autoPlay = true;
+  p.s().clickToPlay = false;
+  const int start = entries.size() - 2;
+  p.s().selectedTrack.set(start);
+  p.core.transport().playCurrent();
+  QVERIFY(waitFor([&] { return p.s().currentTrack == 1; }, 30000));
+
+  watchdog.doing(QStringLiteral("closing the window"));
+  p.s().autoPlay = false;
+  QVERIFY(p.window->close());
+}
+
+void VideoOnX11Test::audioAfterVideoShowsTheNeutralDisplay() {
+  Watchdog watchdog;
+  Program p;
+  QVERIFY(QTest::qWaitForWindowExposed(p.window.get()));
+  QVERIFY(p.video);
+  p.add(videos_.first());
+  p.add(audio_.first());
+  p.s().clickToPlay = true;
+
+  watchdog.doing(QStringLiteral("playing a video"));
+  p.s().selectedTrack.set(0);
+  QVERIFY(waitFor([&] { return p.engine.getPosition().value_or(0) > 0.5; }));
+  QVERIFY(waitFor([&] { return p.video->pictureOnScreen(); }));
+  QVERIFY(neutralShare(p.video) < 0.5);  // the picture shows
+
+  watchdog.doing(QStringLiteral("playing audio after the video"));
+  p.s().selectedTrack.set(1);
+  QVERIFY(waitFor([&] { return p.s().currentTrack == 1 && p.engine.getPosition().value_or(0) > 0.5; }));
+  // The box repaints by itself; a grab would repaint it anyway.
+  QVERIFY(waitFor([&] { return !p.video->pictureOnScreen(); }));
+  QVERIFY(neutralShare(p.video) > 0.9);
+  watchdog.doing(QStringLiteral("closing the window"));
+  QVERIFY(p.window->close());
+}
+
+QTEST_MAIN(VideoOnX11Test)
+#include "video_test.moc"
