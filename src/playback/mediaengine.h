@@ -35,17 +35,30 @@ class MediaEngine {
   // The last call at shutdown: stops and releases the file.
   virtual bool closeEngine() = 0;
 
-  // The one notification: delivered from the event queue after a file opened
-  // and on every change of the play state, never inside the call that caused it.
+  // The one notification: delivered from the event queue once a file given
+  // to setFileName is open (or has failed to open) and after playback stops,
+  // never inside the call that caused it. Starting to play notifies nothing.
   void setNotifyHandler(std::function<void()> handler) { notify_ = std::move(handler); }
+
+  // How many files setFileName has been given so far, and whether the last
+  // of them failed to open: a notification can tell a new file from a stop.
+  unsigned long long filesGiven() const { return filesGiven_; }
+  bool lastOpenFailed() const { return lastOpenFailed_; }
 
  protected:
   void notify() {
     if (notify_) notify_();
   }
+  // Engines call this from setFileName, whatever the outcome.
+  void countFileGiven(bool opened) {
+    ++filesGiven_;
+    lastOpenFailed_ = !opened;
+  }
 
  private:
   std::function<void()> notify_;
+  unsigned long long filesGiven_ = 0;
+  bool lastOpenFailed_ = false;
 };
 
 }  // namespace tunorama

@@ -112,6 +112,11 @@ void MpvEngine::handleEvent(const mpv_event& event) {
         const bool eof = prop->format == MPV_FORMAT_FLAG && *static_cast<const int*>(prop->data);
         if (eof && !atEnd_) {
           // The end of the file is a stop at the end, with the file still open.
+          // mpv does not always pause there itself (not while its audio output
+          // still drains): make sure it does, or a later rewind plays again.
+          int paused = 1;
+          mpv_set_property_async(mpv_, 0, "pause", MPV_FORMAT_FLAG, &paused);
+          playedToEnd_ = state_ == Playing;
           atEnd_ = true;
           seekPending_ = false;
           if (duration_) basePosition_ = std::max(basePosition_, *duration_);
@@ -148,6 +153,7 @@ bool MpvEngine::setFileName(const QString& path) {
   unloadFile();
   // Whatever went wrong, nothing stays open and play() has nothing to play.
   auto fail = [this] {
+    countFileGiven(false);
     unloadFile();
     command({"stop"});
     setState(Stopped);
@@ -197,10 +203,11 @@ bool MpvEngine::setFileName(const QString& path) {
   fileOpen_ = true;
   atEnd_ = false;
   failedOpenNotify_.stop();
-  rewound_ = true;
+  playedToEnd_ = false;
   rebasePosition(0.0);
   seekPending_ = true;  // until mpv has decoded the start
   state_ = Paused;
+  countFileGiven(true);
   postNotify();
   return true;
 }
@@ -260,7 +267,7 @@ bool MpvEngine::play() {
   int paused = 0;
   if (mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused) < 0) return false;
   atEnd_ = false;
-  rewound_ = false;
+  playedToEnd_ = false;
   baseClock_.restart();
   setState(Playing);
   return true;
@@ -269,16 +276,18 @@ bool MpvEngine::play() {
 bool MpvEngine::stop() {
   if (!mpv_) return false;
   if (!fileOpen_) return true;
+  int paused = 1;
   if (state_ == Stopped) {
-    // The tick stops a stopped engine every millisecond: rewind once, say nothing.
-    if (!rewound_ && !seekTo(0.0)) return false;
-    rewound_ = true;
+    // The tick stops a stopped engine all the time: only a file that played
+    // to its end is rewound, once, and nothing is said. Anywhere else the
+    // position stays, so a tick that seeks to Select Start and stops does not
+    // seek back and forth.
+    if (!playedToEnd_) return true;
+    if (mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused) < 0 || !seekTo(0.0)) return false;
     return true;
   }
-  int paused = 1;
   if (mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused) < 0) return false;
   seekTo(0.0);
-  rewound_ = true;
   setState(Stopped);
   return true;
 }
@@ -299,14 +308,17 @@ std::optional<double> MpvEngine::getPosition() {
 
 bool MpvEngine::setPosition(double seconds) {
   if (!mpv_ || !fileOpen_ || !std::isfinite(seconds)) return false;
-  if (!seekTo(std::max(seconds, 0.0))) return false;
-  rewound_ = seconds <= 0.0;
-  return true;
+  const double target = std::max(seconds, 0.0);
+  // A seek to where a stopped or paused engine already is (or is going) is done.
+  if (state_ != Playing && basePosition_ == target) return true;
+  return seekTo(target);
 }
 
 bool MpvEngine::seekTo(double seconds) {
   const QByteArray target = QByteArray::number(seconds, 'f', 6);
   if (!command({"seek", target.constData(), "absolute+exact"})) return false;
+  ++seeks_;
+  playedToEnd_ = false;
   rebasePosition(seconds);
   seekPending_ = true;
   return true;
@@ -403,7 +415,8 @@ bool MpvEngine::closeEngine() {
 void MpvEngine::setState(PlayState state) {
   if (state == state_) return;
   state_ = state;
-  postNotify();
+  // Only a stop is news to the program; starting to play is its own doing.
+  if (state == Stopped) postNotify();
 }
 
 void MpvEngine::postNotify() {

@@ -26,9 +26,12 @@ class MidiSource;
 // - setFileName opens the file before it returns, paused (play state 1) at
 //   the start with its duration known, and posts the notification. A path
 //   that fails closes whatever was open before, so play() then fails too.
+// - The notification comes after an open (after a pause for a file that
+//   failed to open) and after playback stops; starting to play posts none.
 // - The end of the file is a stop (state 0) at the end with the file open;
 //   play() then starts over. stop() pauses and rewinds; on a stopped engine
-//   it only rewinds, once, and posts nothing.
+//   it rewinds only a file that played to its end, once, and posts nothing.
+// - setPosition to where a stopped or paused engine already is does nothing.
 // - closeEngine() unloads the file and posts nothing: it is the last call,
 //   and no notification may start another track after it.
 // - stop() with no file open does nothing and succeeds; getPosition,
@@ -54,6 +57,8 @@ class MpvEngine : public QObject, public MediaEngine {
   // Whether the open file's picture is being shown (mpv's video output is
   // configured); kept from an observed property, so it costs no call to mpv.
   bool videoShown() const { return videoShown_; }
+  // How many seeks were sent to mpv (for diagnostics and tests).
+  int seeksIssued() const { return seeks_; }
 
   bool setFileName(const QString& path) override;
   bool play() override;
@@ -107,8 +112,10 @@ class MpvEngine : public QObject, public MediaEngine {
   double basePosition_ = 0.0;
   QElapsedTimer baseClock_;
   bool seekPending_ = false;
-  // stop() has rewound a stopped engine since the position last moved.
-  bool rewound_ = true;
+  // Playback ran to the end of the file and nothing moved the position since:
+  // the next stop() rewinds.
+  bool playedToEnd_ = false;
+  int seeks_ = 0;
   double lastReported_ = 0.0;
   double speed_ = 1.0;
 

@@ -13,6 +13,7 @@ PlaybackTick::PlaybackTick(MainWindowState& state, MediaEngine& engine, CueStore
     : state_(state), engine_(engine), cues_(cues), transport_(transport) {}
 
 void PlaybackTick::onTick() {
+  if (engine_.filesGiven() != fittedFile_) fitBarsToTrack();
   cues_.lookupCaption(state_.positionText);
 
   // The engine's real position against the bars' whole seconds; an
@@ -36,13 +37,24 @@ void PlaybackTick::onTick() {
   state_.positionText = secondsText(state_.progress);
 }
 
-void PlaybackTick::onPlayerNotify() {
+void PlaybackTick::fitBarsToTrack() {
+  const bool newFile = engine_.filesGiven() != fittedFile_;
+  fittedFile_ = engine_.filesGiven();
+  // A file that failed to open holds nothing: its bars show 0, not the
+  // previous track's values.
+  const bool nothingOpen = newFile && engine_.lastOpenFailed();
   for (BoundedValue* bar : {&state_.progress, &state_.selStart, &state_.selEnd}) {
-    if (const auto d = engine_.getDuration()) {
+    if (nothingOpen) {
+      bar->setUpper(0);
+    } else if (const auto d = engine_.getDuration()) {
       if (const auto whole = toWholeSeconds(*d)) bar->setUpper(*whole);
     }
   }
-  state_.selEnd.set(state_.selEnd.upper());
+  if (newFile) state_.selEnd.set(state_.selEnd.upper());
+}
+
+void PlaybackTick::onPlayerNotify() {
+  fitBarsToTrack();
 
   const bool autoPlay = state_.autoPlay;
   const auto playState = engine_.getPlayState();

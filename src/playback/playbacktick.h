@@ -17,8 +17,9 @@ class PlaybackTick {
   // window (back to its start in Loop mode, a stop otherwise) and copies the
   // position into Progress and the position text.
   void onTick();
-  // Fits the bars to the track's duration, moves Select End to the end and,
-  // with AutoPlay on and playback stopped, goes on to the next track.
+  // Fits the bars to the track's duration and, with AutoPlay on and playback
+  // stopped, goes on to the next track. Select End moves to the end only for
+  // a newly opened file, so a play window outlives the passes it bounds.
   void onPlayerNotify();
   void seekFromProgress();
   void onSelStartChanged();
@@ -28,10 +29,16 @@ class PlaybackTick {
   void onPositionTextChanged();
 
  private:
+  // The bars' part of the notification. The tick runs it too when a file was
+  // opened since the bars were last fitted, so the first tick after an open
+  // never acts on the previous track's play window.
+  void fitBarsToTrack();
+
   MainWindowState& state_;
   MediaEngine& engine_;
   CueStore& cues_;
   Transport& transport_;
+  unsigned long long fittedFile_ = 0;  // the engine's filesGiven() the bars were fitted to
 };
 
 }  // namespace tunorama

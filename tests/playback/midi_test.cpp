@@ -251,7 +251,7 @@ TEST_F(MidiEngineTest, OpensWithTheTempoMapsLengthAndPlaysToTheEndWhateverTheNam
     ASSERT_TRUE(runUntil([&] { return engine->getPlayState() == Stopped; }));
     EXPECT_NEAR(position(), c.seconds, 0.1);
     runFor(20);
-    EXPECT_EQ(notified, (std::vector<int>{Playing, Stopped}));
+    EXPECT_EQ(notified, (std::vector<int>{Stopped}));
   }
 }
 

@@ -117,9 +117,10 @@ TEST_P(MpvEngineFormatTest, OpensWithItsDurationAndPlaysToTheEnd) {
 
   ASSERT_TRUE(engine->play());
   ASSERT_TRUE(runUntil([&] { return position() > 0.3; })) << "the clock runs without a sound device";
-  ASSERT_TRUE(runUntil([&] { return notifiedStates.size() == 3; }));
-  // The notification of the open is delivered after play() started.
-  EXPECT_EQ(notifiedStates, (std::vector<int>{Playing, Playing, Stopped}));
+  ASSERT_TRUE(runUntil([&] { return notifiedStates.size() == 2; }));
+  // The notification of the open is delivered after play() started; starting
+  // to play notifies nothing.
+  EXPECT_EQ(notifiedStates, (std::vector<int>{Playing, Stopped}));
   EXPECT_EQ(engine->getPlayState(), Stopped);
   ASSERT_TRUE(engine->getDuration()) << "the file stays open at its end";
   EXPECT_NEAR(position(), *engine->getDuration(), 0.1);
@@ -143,12 +144,13 @@ TEST_F(MpvEngineTest, SetFileNameNotifiesAfterItReturns) {
   runFor(100);
   EXPECT_EQ(notifiedStates, std::vector<int>{Paused});
 
-  // Play and stop notify too, and never inside the call.
+  // Stop notifies too, never inside the call; play does not notify.
   insideCall = true;
   engine->play();
   engine->stop();
   insideCall = false;
-  ASSERT_TRUE(runUntil([&] { return notifiedStates.size() == 3; }));
+  ASSERT_TRUE(runUntil([&] { return notifiedStates.size() == 2; }));
+  EXPECT_EQ(notifiedStates, (std::vector<int>{Paused, Stopped}));
   EXPECT_EQ(notifiedInsideCall, 0);
 }
 
@@ -158,8 +160,8 @@ TEST_F(MpvEngineTest, PlayingAdvancesUntilTheEndStopsWithTheFileOpen) {
   EXPECT_EQ(engine->getPlayState(), Playing);
   EXPECT_TRUE(engine->play()) << "play while playing";
   ASSERT_TRUE(runUntil([&] { return position() > 0.5; }));
-  ASSERT_TRUE(runUntil([&] { return notifiedStates.size() == 2; }));
-  EXPECT_EQ(notifiedStates, (std::vector<int>{Playing, Stopped}));
+  ASSERT_TRUE(runUntil([&] { return notifiedStates.size() == 1; }));
+  EXPECT_EQ(notifiedStates, (std::vector<int>{Stopped}));
   EXPECT_EQ(engine->getPlayState(), Stopped);
   ASSERT_TRUE(engine->getDuration());
   EXPECT_NEAR(*engine->getDuration(), 2.0, 0.15);
@@ -291,7 +293,7 @@ TEST_F(MpvEngineTest, CloseEngineReleasesTheFileWithoutANotification) {
   EXPECT_FALSE(engine->getDuration());
   EXPECT_FALSE(engine->play());
   runFor(200);
-  EXPECT_EQ(notifiedStates.size(), 1u) << "only the play before it";
+  EXPECT_TRUE(notifiedStates.empty());
   EXPECT_EQ(mpvFlag(*engine, "idle-active"), true);
 }
 
@@ -338,7 +340,6 @@ TEST_F(MpvEngineTest, BadPathsFailCleanlyAndAGoodFilePlaysAfterwards) {
     // A failed open also ends what played before, with a notification.
     open(other);
     ASSERT_TRUE(engine->play());
-    ASSERT_TRUE(runUntil([&] { return !notifiedStates.empty(); }));
     notifiedStates.clear();
 
     EXPECT_FALSE(engine->setFileName(bad));
@@ -400,8 +401,8 @@ TEST_F(MpvEngineTest, AHalfFileOpensAndEndsWithAStop) {
   open(dir.file("half.mp3"));
   ASSERT_TRUE(engine->getDuration());
   ASSERT_TRUE(engine->play());
-  ASSERT_TRUE(runUntil([&] { return notifiedStates.size() == 2; }));
-  EXPECT_EQ(notifiedStates, (std::vector<int>{Playing, Stopped}));
+  ASSERT_TRUE(runUntil([&] { return notifiedStates.size() == 1; }));
+  EXPECT_EQ(notifiedStates, (std::vector<int>{Stopped}));
   EXPECT_TRUE(engine->getDuration());
 }
 

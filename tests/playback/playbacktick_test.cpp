@@ -36,6 +36,7 @@ TEST_F(TickTest, BeforeTheFirstNotificationEveryTickStopsOrLoops) {
 
 TEST_F(TickTest, PositionIsRoundedHalvesToEven) {
   engine.duration = 100;
+  engine.setFileName("/m/a.mp3");
   tick.onPlayerNotify();
   struct Case {
     double pos;
@@ -96,6 +97,7 @@ TEST_F(TickTest, NotificationFitsTheBarsAndMovesSelectEnd) {
   s.selStart.set(500);
   s.selEnd.set(400);
   engine.duration = 200.5;  // rounds to 200
+  engine.setFileName("/m/a.mp3");
   tick.onPlayerNotify();
   for (const BoundedValue* b : {&s.progress, &s.selStart, &s.selEnd}) EXPECT_EQ(b->upper(), 200);
   EXPECT_EQ(s.selStart, 200);  // pulled down by the lower bound
@@ -104,12 +106,54 @@ TEST_F(TickTest, NotificationFitsTheBarsAndMovesSelectEnd) {
   EXPECT_EQ(s.selEndText.get(), "200");
   EXPECT_EQ(engine.count("setSelectionEnd(200)"), 1);
 
-  // A track too long for 16 bits leaves the bounds; Select End still moves.
+  // A stop of the same file keeps the play window the user set.
   s.selEnd.set(50);
+  engine.playState = Stopped;
+  tick.onPlayerNotify();
+  EXPECT_EQ(s.selEnd, 50);
+
+  // A track too long for 16 bits leaves the bounds; Select End still moves.
   engine.duration = 32767.5;
+  engine.setFileName("/m/b.mp3");
   tick.onPlayerNotify();
   EXPECT_EQ(s.selEnd.upper(), 200);
   EXPECT_EQ(s.selEnd, 200);
+}
+
+// The first tick after an open acts on the new file's play window, also when
+// the open's notification is still queued behind it; a failed open leaves
+// bars that hold nothing instead of the previous track's.
+TEST_F(TickTest, TheFirstTickAfterAnOpenSeesTheNewBounds) {
+  engine.duration = 60;
+  engine.setFileName("/m/long.mp3");
+  tick.onPlayerNotify();
+  engine.deliverNotifications();
+  s.selEnd.set(5);
+
+  engine.duration = 0.3;  // a short track: its whole-second end is 0
+  engine.setFileName("/m/short.wav");
+  engine.play();
+  engine.calls.clear();
+  engine.position = 0.1;
+  tick.onTick();  // before the notification
+  EXPECT_EQ(s.selEnd.upper(), 0);
+  EXPECT_EQ(s.selEnd, 0);
+  engine.duration = 60;
+  engine.setFileName("/m/next.mp3");
+  engine.play();
+  engine.position = 1.0;
+  engine.calls.clear();
+  tick.onTick();
+  EXPECT_EQ(s.selEnd, 60);
+  EXPECT_EQ(engine.count("stop()"), 0) << "stopped at the short track's end";
+  EXPECT_EQ(s.positionText.get(), "1");
+
+  engine.failing << "setFileName";
+  engine.setFileName("/m/missing.mp3");
+  engine.failing.clear();
+  engine.failing << "getDuration";
+  tick.onTick();
+  for (const BoundedValue* b : {&s.progress, &s.selStart, &s.selEnd}) EXPECT_EQ(b->upper(), 0);
 }
 
 TEST_F(TickTest, AutoPlayAdvancesOnlyWhenStopped) {

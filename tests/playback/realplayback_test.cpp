@@ -132,3 +132,127 @@ TEST(RealPlayback, AutoPlayPassesOverBadFilesToAGoodOne) {
   ASSERT_TRUE(runUntil([&] { return p.s().currentTrack == 4 && p.playState() == Playing; }));
   ASSERT_TRUE(runUntil([&] { return p.s().positionText.get() == "1" || p.playState() == Stopped; }));
 }
+
+// A play window set before Play survives the pass it bounds: Select End
+// moves to the track's end only when a new file opens.
+TEST(RealPlayback, PlayKeepsThePlayWindow) {
+  const auto file = cachedMedia("wav", 5.0);
+  ASSERT_TRUE(file);
+  Player p;
+  p.add(*file);
+  p.s().clickToPlay = false;
+  p.s().selectedTrack.set(0);
+  ASSERT_TRUE(p.engine->setFileName(*file));
+  ASSERT_TRUE(runUntil([&] { return p.s().selEnd.upper() == 5 && p.s().selEnd == 5; }));
+  p.s().selEndText = QStringLiteral("3");
+  p.s().selEnd.set(3);
+  for (int pass = 0; pass < 2; ++pass) {
+    p.shownPositions.clear();
+    p.engine->play();
+    ASSERT_TRUE(runUntil([&] { return p.playState() == Playing; }));
+    ASSERT_TRUE(runUntil([&] { return p.playState() == Stopped; })) << "pass " << pass;
+    runFor(300);  // the notification of the stop
+    EXPECT_EQ(p.s().selEnd.get(), 3) << "pass " << pass;
+    EXPECT_EQ(p.s().selEndText.get(), "3");
+    EXPECT_TRUE(p.shownPositions.contains("2")) << "pass " << pass;
+    EXPECT_LE(p.maxShown(), 3) << "pass " << pass;
+  }
+}
+
+// How playback ends, over every setting of Loop and AutoPlay, through the
+// real engine and the wired core: the play state and position afterwards are
+// the ones the transport promises, and nothing starts again by itself.
+TEST(RealPlayback, EndingsUnderLoopAndAutoPlay) {
+  enum Ending { EndOfFile, StopCommand, ReachingSelectEnd };
+  // 3.6 s rounds to a Select End of 4, so the file ends before the tick
+  // reaches Select End; the 6 s file is stopped at a Select End of 2.
+  const auto shortFile = cachedMedia("wav", 3.6), longFile = cachedMedia("wav", 6.0),
+             other = cachedMedia("mp3", 3.0);
+  ASSERT_TRUE(shortFile && longFile && other);
+  for (const bool loop : {false, true}) {
+    for (const bool autoPlay : {false, true}) {
+      for (const Ending ending : {EndOfFile, StopCommand, ReachingSelectEnd}) {
+        SCOPED_TRACE(testing::Message() << "loop " << loop << " autoPlay " << autoPlay << " ending " << ending);
+        Player p;
+        p.add(ending == EndOfFile ? *shortFile : *longFile);
+        p.add(*other);
+        p.s().clickToPlay = true;
+        p.s().selectedTrack.set(0);
+        const int end = ending == EndOfFile ? 4 : 6;
+        ASSERT_TRUE(runUntil([&] { return p.playState() == Playing && p.s().selEnd.upper() == end; }));
+        p.s().loopMode = loop;
+        p.s().autoPlay = autoPlay;
+        if (ending == ReachingSelectEnd) p.s().selEnd.set(2);
+        if (ending == StopCommand) {
+          ASSERT_TRUE(runUntil([&] { return p.s().positionText.get() == "1"; }));
+          p.core->transport().stopPlayback();
+        }
+
+        if (loop && ending == ReachingSelectEnd) {
+          // Back to Select Start at Select End, pass after pass, until Stop.
+          ASSERT_TRUE(runUntil([&] { return p.s().positionText.get() == "2"; }));
+          p.shownPositions.clear();
+          runFor(2500);
+          EXPECT_EQ(p.playState(), int(Playing));
+          EXPECT_TRUE(p.shownPositions.contains("0"));
+          EXPECT_LE(p.maxShown(), 2);
+          p.core->transport().stopPlayback();
+          EXPECT_EQ(p.playState(), int(Stopped));
+        }
+        if (autoPlay) {
+          // The stop moves on to the next entry, which plays.
+          ASSERT_TRUE(runUntil([&] { return p.s().currentTrack == 1 && p.playState() == Playing; }));
+          EXPECT_EQ(p.s().selectedTrack.get(), 1);
+          continue;
+        }
+        ASSERT_TRUE(runUntil([&] { return p.playState() == Stopped; }));
+        runFor(100);
+        const QString stoppedAt = p.s().positionText.get();
+        // An ending at the end of the file stays there; Stop and Select End rewind.
+        EXPECT_EQ(stoppedAt, ending == EndOfFile ? "4" : "0");
+        p.shownPositions.clear();
+        runFor(1500);
+        EXPECT_EQ(p.playState(), int(Stopped));
+        EXPECT_EQ(p.s().currentTrack, 0);
+        for (const QString& at : p.shownPositions) EXPECT_EQ(at, stoppedAt);
+      }
+    }
+  }
+}
+
+// A file whose end falls on Select End: the tick stops it there as mpv
+// reaches the end, and it must not play a second time by itself.
+TEST(RealPlayback, ATrackEndingOnSelectEndPlaysOnce) {
+  const auto file = cachedMedia("wav", 4.0);
+  ASSERT_TRUE(file);
+  for (int run = 0; run < 3; ++run) {
+    Player p;
+    p.add(*file);
+    p.s().selectedTrack.set(0);  // Click to play
+    ASSERT_TRUE(runUntil([&] { return p.playState() == Playing; }));
+    ASSERT_TRUE(runUntil([&] { return p.playState() == Stopped; }));
+    p.shownPositions.clear();
+    runFor(2000);
+    EXPECT_EQ(p.playState(), int(Stopped));
+    EXPECT_LE(p.shownPositions.size(), 1) << p.shownPositions.join(' ').toStdString();
+  }
+}
+
+// A stopped file with Select Start at or past Select End: the tick's seek to
+// Select Start and its stop settle at once instead of seeking back and forth.
+TEST(RealPlayback, AStoppedPlayerWithAnEmptyWindowDoesNotSeekAgainAndAgain) {
+  const auto file = cachedMedia("wav", 6.0);
+  ASSERT_TRUE(file);
+  Player p;
+  p.add(*file);
+  p.s().clickToPlay = false;
+  p.core->transport().playCurrent();
+  ASSERT_TRUE(runUntil([&] { return p.s().selEnd.upper() == 6; }));
+  p.core->transport().stopPlayback();
+  p.s().selStartText = QStringLiteral("6");
+  runFor(300);
+  const int seeks = p.engine->seeksIssued();
+  runFor(500);
+  EXPECT_LE(p.engine->seeksIssued() - seeks, 1);
+  EXPECT_EQ(p.playState(), int(Stopped));
+}

@@ -24,7 +24,9 @@ int FakeEngine::deliverNotifications() {
 }
 
 bool FakeEngine::setFileName(const QString& path) {
-  if (!record("setFileName", path)) return false;
+  const bool opened = record("setFileName", path);
+  countFileGiven(opened);
+  if (!opened) return false;
   playState = Stopped;
   position = 0;
   ++pendingNotifications;
@@ -33,7 +35,6 @@ bool FakeEngine::setFileName(const QString& path) {
 
 bool FakeEngine::play() {
   if (!record("play")) return false;
-  if (playState != Playing) ++pendingNotifications;
   playState = Playing;
   return true;
 }
