@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -192,8 +191,12 @@ TEST(FileSizeLimit, EveryFileIsOldOrNewAndTheCloseCompletes) {
               }),
               "");
     const auto now = contents(wd);
+    // The two cue files are one pair: both new or both old, never new frames
+    // beside old captions.
+    const bool cuesFit = fresh["track-001.mp3.krk1"].size() <= qsizetype(limit) &&
+                         fresh["track-001.mp3.krk2"].size() <= qsizetype(limit);
     for (const QString& name : kClosedFiles) {
-      const bool fits = fresh[name].size() <= qsizetype(limit);
+      const bool fits = name.contains(".krk") ? cuesFit : fresh[name].size() <= qsizetype(limit);
       EXPECT_EQ(now.at(name), fits ? fresh[name] : old.at(name)) << name.toStdString();
     }
     // No temporary file is left behind.
@@ -354,28 +357,18 @@ TEST(Obstacles, LoadersFailCleanlyAndWritersLeaveTheObstacle) {
       EXPECT_FALSE(p.core.cues().loadCues(dir + "/x.krk"));
       EXPECT_EQ(p.s().cueFrames.size(), 0);
       EXPECT_EQ(p.s().cueCaptions.size(), 0);
-      // Saving: the frames file cannot be replaced; the captions file is
-      // written when its directory allows, and the cues stay marked unsaved.
+      // Saving: the frames file cannot be replaced, so neither file is, and
+      // the cues stay marked unsaved.
       p.core.lyrics().addCue();
-      p.core.cues().saveCues(dir + "/x.krk");
-      EXPECT_TRUE(p.core.cues().authoredSinceLastLoadOrSave());
+      EXPECT_FALSE(p.core.cues().saveCues(dir + "/x.krk").ok);
+      EXPECT_TRUE(p.core.cues().hasUnsavedChanges());
       EXPECT_FALSE(FileChannel::busy());
     }
     setMode(dir, 0755);
     for (const char* name : {"list.ply", "song.txt", "x.krk1"}) {
       if (c.kind == Obstacle::Unreadable) setMode(dir + "/" + name, 0644);
     }
-    QStringList after = snapshotDir(wd.path());
-    if (!c.inUnreadableDir) {
-      // The one file that could be written holds the new caption whole.
-      EXPECT_EQ(readBytes(dir + "/x.krk2"), QByteArray("Testing 123\r\n"));
-      after.replaceInStrings(QRegularExpression("^d/x.krk2 .*"), "d/x.krk2");
-      QStringList was = before;
-      was.replaceInStrings(QRegularExpression("^d/x.krk2 .*"), "d/x.krk2");
-      EXPECT_EQ(after, was);
-    } else {
-      EXPECT_EQ(after, before);
-    }
+    EXPECT_EQ(snapshotDir(wd.path()), before);
   }
 }
 
