@@ -7,6 +7,7 @@
 #include "app/session.h"
 #include "core/linefile.h"
 #include "karaoke/lyricauthoring.h"
+#include "playlist/playlistedit.h"
 #include "playlist/playlistfile.h"
 #include "support/fakeengine.h"
 #include "support/headlessprogram.h"
@@ -205,6 +206,60 @@ TEST(FileSizeLimit, EveryFileIsOldOrNewAndTheCloseCompletes) {
     EXPECT_EQ(QDir(wd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
               names);
   }
+}
+
+// Stamped cues meet a full disk when the next entry's cues are to replace
+// them: both old cue files stay, the lists keep the cues, and no later
+// selection loads over them; the user hears of it each time.
+TEST(FileSizeLimit, StampedCuesStayInTheListsWhenTheirSaveFails) {
+  TempDir wd(true);
+  const std::map<QString, QByteArray> files = {
+      {"a.mp3.krk1", "1\r\n"}, {"a.mp3.krk2", "one\r\n"}, {"b.mp3.krk1", "2\r\n"},
+      {"b.mp3.krk2", "two\r\n"}, {"c.mp3.krk1", "3\r\n"}, {"c.mp3.krk2", "three\r\n"}};
+  for (const auto& [name, bytes] : files) writeBytes(wd.file(name), bytes);
+
+  EXPECT_EQ(inChild([&] {
+              std::string problems;
+              auto check = [&](bool ok, const char* what) {
+                if (!ok) problems += std::string(what) + "; ";
+              };
+              Program p;
+              for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) addTrack(p.s(), name, wd.slashed());
+              p.s().selectedTrack.set(0);
+              p.s().karaokeMode = true;
+              for (int i = 0; i < 40; ++i) {
+                p.s().frameText = QString::number(10 + i);
+                p.core.lyrics().addCue();
+              }
+              const QStringList frames = p.s().cueFrames.items();
+              const QStringList captions = p.s().cueCaptions.items();
+
+              ::signal(SIGXFSZ, SIG_IGN);
+              rlimit lim{64, 64};  // the old files fit, the new ones do not
+              ::setrlimit(RLIMIT_FSIZE, &lim);
+              for (const int next : {1, 2}) {
+                p.engine.calls.clear();
+                p.s().selectedTrack.set(next);
+                check(p.s().currentTrack == next, "the selection moved on");
+                check(p.engine.count("play()") == 1, "the new entry plays");
+                check(p.s().cueFrames.items() == frames && p.s().cueCaptions.items() == captions,
+                      "the lists keep the stamped cues");
+                check(p.s().cueBase == "a.mp3.krk", "the cues still belong to a.mp3");
+                check(p.core.cues().hasUnsavedChanges(), "the cues are still unsaved");
+                check(p.prompt.informed == next, "the user is told once per failed save");
+                check(p.prompt.lastTitle == "Tunorama" && p.prompt.lastText.contains(wd.file("a.mp3.krk")),
+                      "the message names the file");
+              }
+              check(p.closeCompletes(), "the close completes");
+              check(p.prompt.informed == 3, "the failed save at close is told too");
+              return problems;
+            }),
+            "");
+  for (const auto& [name, bytes] : files) EXPECT_EQ(readBytes(wd.file(name)), bytes) << name.toStdString();
+  QStringList names = {"lastdir.ini", "lastfile.ini"};
+  for (const auto& entry : files) names << entry.first;
+  names.sort();
+  EXPECT_EQ(QDir(wd.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), names) << "nothing left behind";
 }
 
 // ---------------------------------------------------------------------------
