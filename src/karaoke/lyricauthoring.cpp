@@ -45,19 +45,19 @@ void LyricAuthoring::readLyricLine() {
   } done{reading_};
 
   QString collected;
-  quint64 text = textsLoaded_;
+  quint64 loadsSeen = textsLoaded_;
   for (;;) {
     pump_.processPendingEvents();
-    if (text != textsLoaded_) {
+    if (loadsSeen != textsLoaded_) {
       // A new text was loaded meanwhile: its first line is what is read.
       collected.clear();
-      text = textsLoaded_;
+      loadsSeen = textsLoaded_;
     }
     // Read afresh each time: the events may have loaded another text.
-    const QString& lyrics = state_.lyricText;
+    const QString& text = state_.lyricText;
     const int pos = state_.lyricPos;
-    if (pos < 0 || pos >= lyrics.size()) break;  // no CR left: the read ends here
-    const QChar ch = lyrics.at(pos);
+    if (pos < 0 || pos >= text.size()) break;  // no CR left: the read ends here
+    const QChar ch = text.at(pos);
     if (ch == u'\r') {
       state_.lyricPos = pos + 2;  // the LF after it is passed over unseen
       break;
