@@ -4,6 +4,7 @@
 // that matches none, next to a plain loop comparing 1000 std::string frames as
 // a floor for the same scan.
 #include "core/mainwindowstate.h"
+#include "core/services.h"
 #include "karaoke/cuestore.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,12 @@
 namespace {
 
 constexpr int kCues = 1000;
+
+class NoPrompt : public tunorama::Prompt {
+ public:
+  bool askYesNo(const QString&, const QString&, Default) override { return false; }
+  void inform(const QString&, const QString&) override {}
+};
 
 void fillCues(tunorama::MainWindowState& state) {
   QStringList frames, captions;
@@ -28,7 +35,8 @@ void fillCues(tunorama::MainWindowState& state) {
 void BM_LookupCaption(benchmark::State& bs, const char* position) {
   tunorama::MainWindowState state;
   fillCues(state);
-  tunorama::CueStore cues(state);
+  NoPrompt prompt;
+  tunorama::CueStore cues(state, prompt);
   const QString pos = QString::fromLatin1(position);
   for (auto _ : bs) {
     cues.lookupCaption(pos);

@@ -24,7 +24,7 @@ namespace {
 
 class NoPrompt : public Prompt {
  public:
-  bool askYesNo(const QString&, const QString&) override { return false; }
+  bool askYesNo(const QString&, const QString&, Default) override { return false; }
   void inform(const QString&, const QString&) override {}
 };
 class NoPump : public EventPump {

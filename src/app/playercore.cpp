@@ -8,12 +8,12 @@ namespace tunorama {
 PlayerCore::PlayerCore(MediaEngine& engine, Prompt& prompt, EventPump& pump)
     : engine_(engine),
       prompt_(prompt),
-      cues_(state),
+      cues_(state, prompt),
       transport_(state, engine, cues_),
       tick_(state, engine, cues_, transport_),
-      lyrics_(state, pump, cues_) {
-  state.selectedTrack.subscribeAboutToChange([this] { transport_.rememberOutgoingSelection(); });
+      lyrics_(state, pump, prompt) {
   state.selectedTrack.subscribe([this] { transport_.onTrackSelected(); });
+  state.karaokeMode.subscribe([this] { transport_.onKaraokeModeChanged(); });
   state.selStart.subscribe([this] { tick_.onSelStartChanged(); });
   state.selEnd.subscribe([this] { tick_.onSelEndChanged(); });
   state.selStartText.subscribe([this] { tick_.onSelStartTextChanged(); });

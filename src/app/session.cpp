@@ -43,7 +43,8 @@ StartupOutcome Session::startUp() {
     const auto mark = readFirstField(kMarkerFile);
     if (!mark) return;
     s.firstRunMark = *mark;
-    s.cueBase = kDefaultCues;
+    // The default cues own the lists only once step 7 loads them: changed
+    // cues are never saved over default files that were not read.
 
     PlaylistLocation load;
     out.hiddenLoadDialog = load;  // the Load dialog exists, hidden
@@ -74,6 +75,8 @@ StartupOutcome Session::startUp() {
   return out;
 }
 
+void Session::exitProgram() { core_.cues().saveChanges(); }
+
 bool Session::checkFirstRun() {
   MainWindowState& s = core_.state;
   if (s.firstRunMark.contains(kMarkerText)) return false;
@@ -94,7 +97,7 @@ void Session::shutDown(const std::function<void()>& closeDialogs) {
   const bool nothingLoaded = s.lastPlaylistDir.isEmpty() && s.lastPlaylistFile.isEmpty();
   writeOneLine(kLastDirFile, nothingLoaded && keptDirLine_ ? *keptDirLine_ : s.lastPlaylistDir);
   writeOneLine(kLastFileFile, nothingLoaded && keptFileLine_ ? *keptFileLine_ : s.lastPlaylistFile);
-  if (s.karaokeMode) core_.cues().saveCues(CueStore::baseFor(s.selectedTrackText()));
+  core_.cues().saveChanges();
   if (closeDialogs) closeDialogs();
   core_.engine().closeEngine();
 }

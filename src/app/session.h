@@ -35,10 +35,15 @@ class Session {
   // marker file and returns true: the Welcome dialog is to be shown.
   bool checkFirstRun();
 
-  // Writes the last-playlist files and, in karaoke mode, the selected
-  // entry's cues; closes the dialogs through closeDialogs; makes the engine's
-  // last call. Every failing step is skipped.
+  // Writes the last-playlist files and saves changed cues under their owner
+  // (whatever the karaoke mode and the selection are by then); closes the
+  // dialogs through closeDialogs; makes the engine's last call. Every failing
+  // step is skipped; a failed cue save is reported.
   void shutDown(const std::function<void()>& closeDialogs);
+
+  // Exit: writes none of the start-up files, but saves changed cues under
+  // their owner first, so that an evening's timing is not thrown away.
+  void exitProgram();
 
   // The directory Add Files opens at first: the user's Music directory, or
   // home when there is none.

@@ -21,6 +21,7 @@ class FileChannel {
  private:
   friend class LineWriter;
   friend class ChannelLease;
+  friend class PairedWriteChannel;
   static bool acquire();
   static void release();
 };

@@ -35,7 +35,7 @@ struct MainWindowState {
   ObservedText pendingCaption{QStringLiteral("Testing 123")};
   ObservedText frameText{QStringLiteral("0")};
   ObservedText captionDisplay{QStringLiteral("Karaoke")};
-  QString cueBase;
+  QString cueBase;  // the lists' owner (see CueStore); empty: they belong to nothing
   ObservedFlag karaokeMode{false};
   ObservedFlag lyricLoaded{false};
   ObservedText startSkipCaption{QStringLiteral("&Start")};

@@ -11,8 +11,10 @@ inline const QString kAppTitle = QStringLiteral("Tunorama");
 class Prompt {
  public:
   virtual ~Prompt() = default;
-  // A Yes/No question with Yes as the default button; true for Yes.
-  virtual bool askYesNo(const QString& title, const QString& text) = 0;
+  // The button a Yes/No question has as its default (what Enter answers).
+  enum class Default { Yes, No };
+  // A Yes/No question; true for Yes.
+  virtual bool askYesNo(const QString& title, const QString& text, Default defaultButton) = 0;
   virtual void inform(const QString& title, const QString& text) = 0;
 };
 

@@ -2,6 +2,9 @@
 
 #include "core/linefile.h"
 #include "core/mainwindowstate.h"
+#include "core/services.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -22,47 +25,62 @@ bool scanInto(ObservedList& list, const QString& path) {
   return ok;
 }
 
-// One file as its own open / write / close steps, each skipped on failure.
-// Returns whether the file now holds exactly the given lines.
-template <typename LineAt>
-bool writeCueFile(const QString& path, int count, LineAt lineAt) {
-  LineWriter out;
-  bool ok = out.open(path);
-  for (int i = 0; i < count; ++i) ok = out.writeLine(lineAt(i)) && ok;
-  return out.close() && ok;
+// A line break inside a cue would make it two lines in the file, and every
+// later cue would pair with the wrong line of the other file.
+QString oneLine(QString text) {
+  for (QChar& c : text) {
+    if (c == u'\r' || c == u'\n') c = u' ';
+  }
+  return text;
 }
 
 }  // namespace
 
-CueStore::CueStore(MainWindowState& state) : state_(state) {}
+CueStore::CueStore(MainWindowState& state, Prompt& prompt) : state_(state), prompt_(prompt) {
+  const auto onChange = [this] {
+    if (!loading_) changed_ = true;
+  };
+  state_.cueFrames.subscribe(onChange);
+  state_.cueCaptions.subscribe(onChange);
+}
 
 QString CueStore::baseFor(const QString& entryText) {
   return entryText + QStringLiteral(".krk");
 }
 
 bool CueStore::loadCues(const QString& base) {
+  struct Loading {
+    bool& flag;
+    explicit Loading(bool& f) : flag(f) { flag = true; }
+    ~Loading() { flag = false; }
+  } loading(loading_);
   state_.cueFrames.clear();
   state_.cueCaptions.clear();
   state_.cueBase = base;
-  // Whatever the outcome, the lists no longer hold the authored cues.
-  authored_ = false;
+  // Whatever the outcome, the lists now hold what base's files gave.
+  changed_ = false;
   if (!scanInto(state_.cueFrames, base + QLatin1Char('1'))) return false;
   return scanInto(state_.cueCaptions, base + QLatin1Char('2'));
 }
 
-void CueStore::saveCues(const QString& base) {
-  state_.cueBase = base;
+PairWriteResult CueStore::saveCues(const QString& base) {
   const ObservedList& frames = state_.cueFrames;
   const ObservedList& captions = state_.cueCaptions;
   const int n = frames.size();
-  const bool framesOk =
-      writeCueFile(base + QLatin1Char('1'), n, [&](int i) { return frames.at(i); });
-  const bool captionsOk = writeCueFile(base + QLatin1Char('2'), n, [&](int i) {
-    return captions.value(i).value_or(QString());
-  });
-  // A save that left either file as it was keeps the cues marked, so that a
-  // later chance to save them is not passed over.
-  if (framesOk && captionsOk) authored_ = false;
+  QStringList frameLines, captionLines;
+  frameLines.reserve(n);
+  captionLines.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    frameLines << oneLine(frames.at(i));
+    captionLines << oneLine(captions.value(i).value_or(QString()));
+  }
+  PairWriteResult r =
+      writeLineFilePair(base + QLatin1Char('1'), frameLines, base + QLatin1Char('2'), captionLines);
+  if (r.ok) {
+    state_.cueBase = base;
+    changed_ = false;
+  }
+  return r;
 }
 
 void CueStore::lookupCaption(const QString& positionText) {
@@ -78,9 +96,23 @@ void CueStore::lookupCaption(const QString& positionText) {
   if (last >= 0) state_.captionDisplay = state_.cueCaptions.at(last);
 }
 
-bool CueStore::saveAuthoredBeforeReplacing(const QString& outgoingBase) {
-  if (!authored_) return false;
-  saveCues(outgoingBase);
+QString CueStore::ownerBase() const {
+  return state_.cueBase.isEmpty() ? baseFor(QString()) : state_.cueBase;
+}
+
+bool CueStore::saveChanges() {
+  if (!changed_) return true;
+  const PairWriteResult r = saveCues(ownerBase());
+  if (r.ok) return true;
+  prompt_.inform(kAppTitle, QStringLiteral("The karaoke cues could not be saved to %1 (%2). "
+                                           "Both cue files keep their earlier contents.")
+                                .arg(QFileInfo(r.failedPath).absoluteFilePath(), r.reason));
+  return false;
+}
+
+bool CueStore::replaceWith(const QString& base) {
+  if (!saveChanges()) return false;
+  loadCues(base);
   return true;
 }
 

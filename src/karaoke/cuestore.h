@@ -6,32 +6,48 @@
 // b + "1" holds one frame a line, b + "2" one caption a line, both written
 // with CR LF after every line. Line k of both files forms cue k; nothing else
 // ties them together, so after a load the two lists may differ in length.
+//
+// The lists always belong to one base, their owner, kept in state.cueBase:
+// the base they were loaded from or last saved under, or the empty text
+// while they belong to nothing. The store follows every change of the lists
+// itself, so changed cues are never replaced unsaved and are only ever saved
+// under their owner's base, never under another entry's.
+#include "core/linefilepair.h"
+
 #include <QString>
 
 namespace tunorama {
 
 struct MainWindowState;
+class Prompt;
 
 class CueStore {
  public:
-  explicit CueStore(MainWindowState& state);
+  // prompt: where a failed save is reported.
+  CueStore(MainWindowState& state, Prompt& prompt);
+  CueStore(const CueStore&) = delete;
+  CueStore& operator=(const CueStore&) = delete;
 
   // The base name of an entry's cue files: its text followed by ".krk", or
   // only ".krk" for the empty text of "no entry selected".
   static QString baseFor(const QString& entryText);
 
-  // Empties both lists, sets cueBase, then reads the frames file and the
-  // captions file in that order. Returns false at the first file that is
-  // missing or unreadable (or a list that would pass kMaxEntries entries);
-  // what was read up to there stays. A missing frames file therefore leaves
-  // both lists empty, even when the captions file exists.
+  // Empties both lists, makes base their owner, then reads the frames file
+  // and the captions file in that order. The lists count as unchanged
+  // afterwards. Returns false at the first file that is missing or
+  // unreadable (or a list that would pass kMaxEntries entries); what was read
+  // up to there stays. A missing frames file therefore leaves both lists
+  // empty, even when the captions file exists.
   bool loadCues(const QString& base);
 
-  // Sets cueBase and writes both files, skipping any step that fails: a file
-  // that cannot be written keeps its old content and the other one is still
-  // written. The frames list bounds both files: an index without a caption
-  // gets an empty line, captions beyond the last frame are not written.
-  void saveCues(const QString& base);
+  // Writes both files as one pair: both are replaced or neither is. The
+  // frames list bounds both files: an index without a caption gets an empty
+  // line, captions beyond the last frame are not written; a CR or LF inside
+  // a frame or caption is written as a blank, so that every cue stays one
+  // line. On success base owns the lists and they count as unchanged; on a
+  // failure owner and change mark stay as they were. The lists themselves are
+  // never changed by saving.
+  PairWriteResult saveCues(const QString& base);
 
   // Runs on every tick. Shows the caption of the last cue whose frame equals
   // positionText character for character. A matching frame without a caption
@@ -39,20 +55,26 @@ class CueStore {
   // caption in place. Scans every cue: the last match has to win.
   void lookupCaption(const QString& positionText);
 
-  // Called by the authoring commands whenever they change the lists.
-  void markAuthored() { authored_ = true; }
-  // Whether the lists were changed by authoring since the last loadCues, or
-  // since the last saveCues that wrote both files completely.
-  bool authoredSinceLastLoadOrSave() const { return authored_; }
+  // Whether the lists changed since they were loaded or last saved.
+  bool hasUnsavedChanges() const { return changed_; }
+  // The base that changed cues are saved under: the owner's, or ".krk" (the
+  // base of "no entry selected") while the lists belong to nothing.
+  QString ownerBase() const;
 
-  // For the selection handler, just before another entry's cues replace the
-  // lists: saves them under outgoingBase when they hold authored changes, and
-  // does nothing otherwise. Returns whether it saved.
-  bool saveAuthoredBeforeReplacing(const QString& outgoingBase);
+  // Saves changed cues under ownerBase(); unchanged cues are not written.
+  // Returns whether nothing is left unsaved. A failed save keeps the cues
+  // and their mark, and tells the user once, naming the file.
+  bool saveChanges();
+
+  // Replaces the lists by base's cues, saving changed ones under their owner
+  // first. When that save fails nothing is loaded and it returns false.
+  bool replaceWith(const QString& base);
 
  private:
   MainWindowState& state_;
-  bool authored_ = false;
+  Prompt& prompt_;
+  bool changed_ = false;
+  bool loading_ = false;  // the store's own writes to the lists are no change
 };
 
 }  // namespace tunorama

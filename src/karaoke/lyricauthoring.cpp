@@ -3,14 +3,13 @@
 #include "core/linefile.h"
 #include "core/mainwindowstate.h"
 #include "core/services.h"
-#include "karaoke/cuestore.h"
 
 #include <algorithm>
 
 namespace tunorama {
 
-LyricAuthoring::LyricAuthoring(MainWindowState& state, EventPump& pump, CueStore& cues)
-    : state_(state), pump_(pump), cues_(cues) {}
+LyricAuthoring::LyricAuthoring(MainWindowState& state, EventPump& pump, Prompt& prompt)
+    : state_(state), pump_(pump), prompt_(prompt) {}
 
 bool LyricAuthoring::loadLyricText(const QString& dir, const QString& name) {
   // Built aside and taken over only when the whole file was read, so a
@@ -30,6 +29,8 @@ bool LyricAuthoring::loadLyricText(const QString& dir, const QString& name) {
   });
   if (!ok) return false;
   state_.lyricText = std::move(text);
+  state_.lyricPos = 0;
+  ++textsLoaded_;
   state_.lyricLoaded = true;
   return true;
 }
@@ -44,8 +45,14 @@ void LyricAuthoring::readLyricLine() {
   } done{reading_};
 
   QString collected;
+  quint64 loadsSeen = textsLoaded_;
   for (;;) {
     pump_.processPendingEvents();
+    if (loadsSeen != textsLoaded_) {
+      // A new text was loaded meanwhile: its first line is what is read.
+      collected.clear();
+      loadsSeen = textsLoaded_;
+    }
     // Read afresh each time: the events may have loaded another text.
     const QString& text = state_.lyricText;
     const int pos = state_.lyricPos;
@@ -69,32 +76,23 @@ void LyricAuthoring::skipLyricLine() {
 
 void LyricAuthoring::addCue() {
   if (reading_) return;
-  bool changed = false;
-  if (state_.cueFrames.size() < kMaxEntries) {
-    state_.cueFrames.append(state_.frameText);
-    changed = true;
-  }
-  if (state_.cueCaptions.size() < kMaxEntries) {
-    state_.cueCaptions.append(state_.pendingCaption);
-    changed = true;
-  }
-  if (changed) cues_.markAuthored();
+  if (state_.cueFrames.size() < kMaxEntries) state_.cueFrames.append(state_.frameText);
+  if (state_.cueCaptions.size() < kMaxEntries) state_.cueCaptions.append(state_.pendingCaption);
   readLyricLine();
 }
 
 void LyricAuthoring::removeCue() {
   // Taken before the first removal, which deselects the frames list.
   const int i = state_.selectedCue == -1 ? 0 : int(state_.selectedCue);
-  const bool frameRemoved = state_.cueFrames.removeAt(i);
-  const bool captionRemoved = state_.cueCaptions.removeAt(i);
-  if (frameRemoved || captionRemoved) cues_.markAuthored();
+  state_.cueFrames.removeAt(i);
+  state_.cueCaptions.removeAt(i);
 }
 
 void LyricAuthoring::clearCues() {
-  const bool hadCues = state_.cueFrames.size() > 0 || state_.cueCaptions.size() > 0;
+  if (state_.cueFrames.size() == 0 && state_.cueCaptions.size() == 0) return;
+  if (!prompt_.askYesNo(kAppTitle, kClearCuesQuestion, Prompt::Default::No)) return;
   state_.cueFrames.clear();
   state_.cueCaptions.clear();
-  if (hadCues) cues_.markAuthored();
 }
 
 }  // namespace tunorama

@@ -4,15 +4,15 @@
 // state.pendingCaption, and Add stamps it with state.frameText as a new cue.
 //
 // lyricText always holds lines ended by CR LF; lyricPos counts characters of
-// it, only grows, and survives loading another text, so reading goes on at the
-// same character position of the new text.
+// it and goes back to 0 when another text is loaded, so a new text is read
+// from its first line.
 #include <QString>
 
 namespace tunorama {
 
 struct MainWindowState;
 class EventPump;
-class CueStore;
+class Prompt;
 
 // The longest line a read delivers, in UTF-16 units: as much as a line edit
 // shows. A longer line in a lyric file is loaded as several lines of at most
@@ -20,14 +20,21 @@ class CueStore;
 // events run for every character, stays bounded however the file is made.
 inline constexpr int kMaxLyricLine = 32767;
 
+// The question Remove All asks before it empties the cue lists.
+inline const QString kClearCuesQuestion =
+    QStringLiteral("Are you sure? This will remove every cue from the lists!");
+
 class LyricAuthoring {
  public:
-  LyricAuthoring(MainWindowState& state, EventPump& pump, CueStore& cues);
+  // prompt: asks before Remove All empties the cue lists.
+  LyricAuthoring(MainWindowState& state, EventPump& pump, Prompt& prompt);
 
   // The Load action of the Load Text File dialog. Reads dir + "/" + name
   // (a directory ending in the separator gives two in a row, which still
   // names the file) into lyricText, each line followed by CR LF (lines longer
-  // than kMaxLyricLine cut into pieces), and sets lyricLoaded. Returns true when loaded, and the dialog then closes.
+  // than kMaxLyricLine cut into pieces), sets lyricLoaded and puts the cursor
+  // back on the first line. Returns true when loaded, and the dialog then
+  // closes.
   // When the file cannot be opened or read (an empty name, which names the
   // directory; a missing or unreadable file) it returns false and nothing
   // changes, lyricText included, so the dialog can stay open.
@@ -38,7 +45,8 @@ class LyricAuthoring {
   // go on during a read). With no CR at or after lyricPos the read ends at
   // the end of the text: pendingCaption gets what was collected, often
   // nothing, and lyricPos stays where it is. A read started while another is
-  // in progress (through those events) is ignored.
+  // in progress (through those events) is ignored; a text loaded by those
+  // events restarts the read at the new text's first line.
   void readLyricLine();
   bool readInProgress() const { return reading_; }
 
@@ -56,18 +64,16 @@ class LyricAuthoring {
   // each list on its own: a list without that entry is left alone.
   void removeCue();
 
-  // Remove All: empties both lists.
+  // Remove All: when the lists hold cues, asks Yes/No (No the default) and
+  // empties both lists on Yes; empty lists are left alone without a question.
   void clearCues();
-
-  // addCue, removeCue and clearCues mark the cue store as authored only when
-  // they changed a list, so pressing Remove on empty lists does not make the
-  // next selection write cue files.
 
  private:
   MainWindowState& state_;
   EventPump& pump_;
-  CueStore& cues_;
+  Prompt& prompt_;
   bool reading_ = false;
+  quint64 textsLoaded_ = 0;  // tells a read that a new text came in under it
 };
 
 }  // namespace tunorama

@@ -24,8 +24,6 @@ void Transport::openCurrent() {
   if (const auto path = state_.trackPath(state_.currentTrack)) engine_.setFileName(*path);
 }
 
-void Transport::rememberOutgoingSelection() { outgoingEntryText_ = state_.selectedTrackText(); }
-
 void Transport::onTrackSelected() {
   const int selected = state_.selectedTrack;
   state_.currentTrack = selected;
@@ -35,12 +33,20 @@ void Transport::onTrackSelected() {
     nextTrack();
   }
   if (!state_.karaokeMode) return;
+  showSelectedEntrysCues();
+}
+
+void Transport::onKaraokeModeChanged() {
+  // Unticking keeps the lists as they are, changed cues included.
+  if (state_.karaokeMode) showSelectedEntrysCues();
+}
+
+void Transport::showSelectedEntrysCues() {
   const auto entry = state_.trackNames.value(state_.selectedTrack);
   if (!entry) return;
-  // Cues authored for the entry selected until now would be lost when this
-  // entry's cues replace them: save them first, where a close would have.
-  cues_.saveAuthoredBeforeReplacing(CueStore::baseFor(outgoingEntryText_));
-  cues_.loadCues(CueStore::baseFor(*entry));
+  // Changed cues go to their own entry's files first; when that fails they
+  // stay in the lists and this entry's cues are not loaded.
+  cues_.replaceWith(CueStore::baseFor(*entry));
 }
 
 void Transport::playCurrent() {

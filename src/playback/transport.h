@@ -18,11 +18,12 @@ class Transport {
   Transport(MainWindowState& state, MediaEngine& engine, CueStore& cues);
 
   // Runs on every change of the selection. The first step that fails ends it;
-  // what was done stays done.
+  // what was done stays done. In karaoke mode its last step brings up the
+  // selected entry's cues.
   void onTrackSelected();
-  // Remembers which entry was selected just before the selection changes, so
-  // cues authored for it can be saved before another entry's cues replace them.
-  void rememberOutgoingSelection();
+  // Runs when Karaoke is ticked or unticked: ticking it with an entry
+  // selected brings up that entry's cues.
+  void onKaraokeModeChanged();
 
   // The commands below skip a failing step and go on with the next; a failed
   // test counts as holding.
@@ -42,11 +43,13 @@ class Transport {
   // setFileName with the path of entry currentTrack; an index that designates
   // no entry opens nothing.
   void openCurrent();
+  // Replaces the cue lists by the selected entry's cues (changed cues are
+  // saved under their own owner first); with nothing selected it does nothing.
+  void showSelectedEntrysCues();
 
   MainWindowState& state_;
   MediaEngine& engine_;
   CueStore& cues_;
-  QString outgoingEntryText_;
 };
 
 }  // namespace tunorama

@@ -47,7 +47,7 @@ void removeTrack(MainWindowState& state) {
 }
 
 void newPlaylist(MainWindowState& state, Prompt& prompt) {
-  if (!prompt.askYesNo(kAppTitle, kNewPlaylistQuestion)) return;
+  if (!prompt.askYesNo(kAppTitle, kNewPlaylistQuestion, Prompt::Default::Yes)) return;
   state.trackNames.clear();
   state.trackDirs.clear();
 }

@@ -356,6 +356,7 @@ void MainWindow::showAbout() {
 void MainWindow::exitNow() {
   exiting_ = true;
   timer_->stop();
+  session_.exitProgram();
   quitApplication();
 }
 

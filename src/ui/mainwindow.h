@@ -40,7 +40,8 @@ class MainWindow : public QMainWindow {
 
   void onKaraokeToggled();
   void showAbout();
-  // Ends the program at once: no shutdown sequence, nothing written.
+  // Ends the program at once: no shutdown sequence; only changed cues are
+  // saved, under their owner.
   void exitNow();
   // Redraws at once the lists whose contents changed since they were drawn.
   void flushLists();

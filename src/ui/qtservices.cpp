@@ -5,9 +5,9 @@
 
 namespace tunorama {
 
-bool QtPrompt::askYesNo(const QString& title, const QString& text) {
+bool QtPrompt::askYesNo(const QString& title, const QString& text, Default defaultButton) {
   QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, parent_);
-  box.setDefaultButton(QMessageBox::Yes);
+  box.setDefaultButton(defaultButton == Default::Yes ? QMessageBox::Yes : QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
 }
 

@@ -11,7 +11,7 @@ class QtPrompt : public Prompt {
  public:
   explicit QtPrompt(QWidget* parent = nullptr) : parent_(parent) {}
   void setParent(QWidget* parent) { parent_ = parent; }
-  bool askYesNo(const QString& title, const QString& text) override;
+  bool askYesNo(const QString& title, const QString& text, Default defaultButton) override;
   void inform(const QString& title, const QString& text) override;
 
  private:

@@ -7,6 +7,7 @@
 #include "app/session.h"
 #include "core/linefile.h"
 #include "karaoke/lyricauthoring.h"
+#include "playlist/playlistedit.h"
 #include "playlist/playlistfile.h"
 #include "support/fakeengine.h"
 #include "support/headlessprogram.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -192,8 +192,12 @@ TEST(FileSizeLimit, EveryFileIsOldOrNewAndTheCloseCompletes) {
               }),
               "");
     const auto now = contents(wd);
+    // The two cue files are one pair: both new or both old, never new frames
+    // beside old captions.
+    const bool cuesFit = fresh["track-001.mp3.krk1"].size() <= qsizetype(limit) &&
+                         fresh["track-001.mp3.krk2"].size() <= qsizetype(limit);
     for (const QString& name : kClosedFiles) {
-      const bool fits = fresh[name].size() <= qsizetype(limit);
+      const bool fits = name.contains(".krk") ? cuesFit : fresh[name].size() <= qsizetype(limit);
       EXPECT_EQ(now.at(name), fits ? fresh[name] : old.at(name)) << name.toStdString();
     }
     // No temporary file is left behind.
@@ -202,6 +206,60 @@ TEST(FileSizeLimit, EveryFileIsOldOrNewAndTheCloseCompletes) {
     EXPECT_EQ(QDir(wd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
               names);
   }
+}
+
+// Stamped cues meet a full disk when the next entry's cues are to replace
+// them: both old cue files stay, the lists keep the cues, and no later
+// selection loads over them; the user hears of it each time.
+TEST(FileSizeLimit, StampedCuesStayInTheListsWhenTheirSaveFails) {
+  TempDir wd(true);
+  const std::map<QString, QByteArray> files = {
+      {"a.mp3.krk1", "1\r\n"}, {"a.mp3.krk2", "one\r\n"}, {"b.mp3.krk1", "2\r\n"},
+      {"b.mp3.krk2", "two\r\n"}, {"c.mp3.krk1", "3\r\n"}, {"c.mp3.krk2", "three\r\n"}};
+  for (const auto& [name, bytes] : files) writeBytes(wd.file(name), bytes);
+
+  EXPECT_EQ(inChild([&] {
+              std::string problems;
+              auto check = [&](bool ok, const char* what) {
+                if (!ok) problems += std::string(what) + "; ";
+              };
+              Program p;
+              for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) addTrack(p.s(), name, wd.slashed());
+              p.s().selectedTrack.set(0);
+              p.s().karaokeMode = true;
+              for (int i = 0; i < 40; ++i) {
+                p.s().frameText = QString::number(10 + i);
+                p.core.lyrics().addCue();
+              }
+              const QStringList frames = p.s().cueFrames.items();
+              const QStringList captions = p.s().cueCaptions.items();
+
+              ::signal(SIGXFSZ, SIG_IGN);
+              rlimit lim{64, 64};  // the old files fit, the new ones do not
+              ::setrlimit(RLIMIT_FSIZE, &lim);
+              for (const int next : {1, 2}) {
+                p.engine.calls.clear();
+                p.s().selectedTrack.set(next);
+                check(p.s().currentTrack == next, "the selection moved on");
+                check(p.engine.count("play()") == 1, "the new entry plays");
+                check(p.s().cueFrames.items() == frames && p.s().cueCaptions.items() == captions,
+                      "the lists keep the stamped cues");
+                check(p.s().cueBase == "a.mp3.krk", "the cues still belong to a.mp3");
+                check(p.core.cues().hasUnsavedChanges(), "the cues are still unsaved");
+                check(p.prompt.informed == next, "the user is told once per failed save");
+                check(p.prompt.lastTitle == "Tunorama" && p.prompt.lastText.contains(wd.file("a.mp3.krk")),
+                      "the message names the file");
+              }
+              check(p.closeCompletes(), "the close completes");
+              check(p.prompt.informed == 3, "the failed save at close is told too");
+              return problems;
+            }),
+            "");
+  for (const auto& [name, bytes] : files) EXPECT_EQ(readBytes(wd.file(name)), bytes) << name.toStdString();
+  QStringList names = {"lastdir.ini", "lastfile.ini"};
+  for (const auto& entry : files) names << entry.first;
+  names.sort();
+  EXPECT_EQ(QDir(wd.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), names) << "nothing left behind";
 }
 
 // ---------------------------------------------------------------------------
@@ -354,28 +412,18 @@ TEST(Obstacles, LoadersFailCleanlyAndWritersLeaveTheObstacle) {
       EXPECT_FALSE(p.core.cues().loadCues(dir + "/x.krk"));
       EXPECT_EQ(p.s().cueFrames.size(), 0);
       EXPECT_EQ(p.s().cueCaptions.size(), 0);
-      // Saving: the frames file cannot be replaced; the captions file is
-      // written when its directory allows, and the cues stay marked unsaved.
+      // Saving: the frames file cannot be replaced, so neither file is, and
+      // the cues stay marked unsaved.
       p.core.lyrics().addCue();
-      p.core.cues().saveCues(dir + "/x.krk");
-      EXPECT_TRUE(p.core.cues().authoredSinceLastLoadOrSave());
+      EXPECT_FALSE(p.core.cues().saveCues(dir + "/x.krk").ok);
+      EXPECT_TRUE(p.core.cues().hasUnsavedChanges());
       EXPECT_FALSE(FileChannel::busy());
     }
     setMode(dir, 0755);
     for (const char* name : {"list.ply", "song.txt", "x.krk1"}) {
       if (c.kind == Obstacle::Unreadable) setMode(dir + "/" + name, 0644);
     }
-    QStringList after = snapshotDir(wd.path());
-    if (!c.inUnreadableDir) {
-      // The one file that could be written holds the new caption whole.
-      EXPECT_EQ(readBytes(dir + "/x.krk2"), QByteArray("Testing 123\r\n"));
-      after.replaceInStrings(QRegularExpression("^d/x.krk2 .*"), "d/x.krk2");
-      QStringList was = before;
-      was.replaceInStrings(QRegularExpression("^d/x.krk2 .*"), "d/x.krk2");
-      EXPECT_EQ(after, was);
-    } else {
-      EXPECT_EQ(after, before);
-    }
+    EXPECT_EQ(snapshotDir(wd.path()), before);
   }
 }
 

@@ -27,7 +27,7 @@ struct StartCase {
   QStringList frames;
   QStringList captions;
   const char* title;
-  const char* cueBase;
+  const char* cueBase;  // the owner of the cue lists: set only by loading the default cues
   bool welcome;
   bool hiddenLoad;
   const char* closeDir;   // the bytes a close writes, %D expanded
@@ -42,20 +42,20 @@ const StartCase kCases[] = {
     {"marker with other text", "OTHER\r\n", "%D/\r\n", "list.ply\r\n", "%D/a.mp3\r\n", nullptr, nullptr,
      {"a.mp3"}, {}, {}, "Tunorama - list.ply", "DEFAULT.KRK", true, false, "%D/\r\n", "list.ply\r\n"},
     {"marker in lower case", "7c0ffee\r\n", nullptr, nullptr, nullptr, nullptr, nullptr,
-     {}, {}, {}, "Tunorama", "DEFAULT.KRK", true, true, "\r\n", "\r\n"},
+     {}, {}, {}, "Tunorama", "", true, true, "\r\n", "\r\n"},
     {"empty marker file", "", nullptr, nullptr, nullptr, nullptr, nullptr,
      {}, {}, {}, "Tunorama", "", true, false, "\r\n", "\r\n"},
     {"missing lastdir.ini", kMark, nullptr, "list.ply\r\n", nullptr, nullptr, nullptr,
-     {}, {}, {}, "Tunorama", "DEFAULT.KRK", false, true, "\r\n", "list.ply\r\n"},
+     {}, {}, {}, "Tunorama", "", false, true, "\r\n", "list.ply\r\n"},
     {"empty lastfile.ini", kMark, "%D/\r\n", "", nullptr, nullptr, nullptr,
-     {}, {}, {}, "Tunorama", "DEFAULT.KRK", false, true, "%D/\r\n", "\r\n"},
+     {}, {}, {}, "Tunorama", "", false, true, "%D/\r\n", "\r\n"},
     {"empty lines after a close with nothing loaded", kMark, "\r\n", "\r\n", nullptr, nullptr, nullptr,
-     {}, {}, {}, "Tunorama", "DEFAULT.KRK", false, true, "\r\n", "\r\n"},
+     {}, {}, {}, "Tunorama", "", false, true, "\r\n", "\r\n"},
     {"stored directory no longer exists: kept", kMark, "/nonexistent/lists/\r\n", "x.ply\r\n", nullptr,
-     nullptr, nullptr, {}, {}, {}, "Tunorama", "DEFAULT.KRK", false, true, "/nonexistent/lists/\r\n",
+     nullptr, nullptr, {}, {}, {}, "Tunorama", "", false, true, "/nonexistent/lists/\r\n",
      "x.ply\r\n"},
     {"missing playlist file", kMark, "%D/\r\n", "gone.ply\r\n", nullptr, "1\r\n", "x\r\n",
-     {}, {}, {}, "Tunorama", "DEFAULT.KRK", false, true, "%D/\r\n", "gone.ply\r\n"},
+     {}, {}, {}, "Tunorama", "", false, true, "%D/\r\n", "gone.ply\r\n"},
     {"relative line in the middle keeps the later lines", kMark, "%D/\r\n", "list.ply\r\n",
      "%D/a.mp3\r\nb.mp3\r\n\r\n%D/c.mp3\r\n", "4\r\n", "four\r\n",
      {"a.mp3", "b.mp3", "c.mp3"}, {"4"}, {"four"}, "Tunorama - list.ply", "DEFAULT.KRK", false, false,
@@ -154,11 +154,33 @@ TEST(Session, ShutdownInKaraokeModeSavesTheSelectedEntrysCues) {
   }
 }
 
-TEST(Session, KaraokeOffWritesNoCueFile) {
-  TempDir wd(true);
-  Program program;
-  auto& [engine, prompt, pump, core, session] = program;
-  core.state.cueFrames.append("1");
-  session.shutDown({});
-  EXPECT_EQ(QDir(wd.path()).entryList(QDir::Files), (QStringList{"lastdir.ini", "lastfile.ini"}));
+TEST(Session, CloseAndExitWriteOnlyChangedCues) {
+  // Cues loaded and left alone are written by neither; Exit writes no
+  // start-up file but keeps changed cues (the table in cueownership_test
+  // covers where they land).
+  for (const bool byExit : {false, true}) {
+    SCOPED_TRACE(byExit ? "exit" : "close");
+    TempDir wd(true);
+    writeBytes(wd.file("a.mp3.krk1"), "1\r\n");
+    writeBytes(wd.file("a.mp3.krk2"), "one\r\n");
+    Program program;
+    auto& [engine, prompt, pump, core, session] = program;
+    core.state.trackNames.append("a.mp3");
+    core.state.trackDirs.append(wd.slashed());
+    core.state.clickToPlay = false;
+    core.state.selectedTrack.set(0);
+    core.state.karaokeMode = true;
+    ASSERT_EQ(core.state.cueFrames.items(), QStringList{"1"});
+    const QStringList before = snapshotDir(wd.path());
+    if (byExit) {
+      session.exitProgram();
+      EXPECT_EQ(snapshotDir(wd.path()), before);
+      EXPECT_FALSE(engine.calls.contains("closeEngine()"));
+    } else {
+      session.shutDown({});
+      EXPECT_EQ(QDir(wd.path()).entryList(QDir::Files | QDir::Hidden),
+                (QStringList{"a.mp3.krk1", "a.mp3.krk2", "lastdir.ini", "lastfile.ini"}));
+      EXPECT_EQ(readBytes(wd.file("a.mp3.krk1")), QByteArray("1\r\n"));
+    }
+  }
 }

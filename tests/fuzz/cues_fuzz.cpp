@@ -2,6 +2,7 @@
 // NUL byte and the captions file; without a NUL there is no captions file.
 #include "core/linefile.h"
 #include "core/mainwindowstate.h"
+#include "core/services.h"
 #include "fuzzsupport.h"
 #include "karaoke/cuestore.h"
 
@@ -23,6 +24,12 @@ QStringList linesOf(const QString& path) {
   return lines;
 }
 
+class NoPrompt : public Prompt {
+ public:
+  bool askYesNo(const QString&, const QString&, Default) override { return false; }
+  void inform(const QString&, const QString&) override {}
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -34,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (nul >= 0) writeInput(QStringLiteral("in.krk2"), bytes.mid(nul + 1));
 
   MainWindowState state;
-  CueStore cues(state);
+  NoPrompt prompt;
+  CueStore cues(state, prompt);
   const bool loaded = cues.loadCues(base);
   FUZZ_CHECK(loaded == (nul >= 0));
   const QStringList frames = linesOf(base + u'1');
@@ -65,10 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // A save and a load give the frames back, with a caption line for each.
   const QString out = scratchDir() + QStringLiteral("/out.krk");
-  cues.saveCues(out);
-  FUZZ_CHECK(!cues.authoredSinceLastLoadOrSave());
+  FUZZ_CHECK(cues.saveCues(out).ok);
+  FUZZ_CHECK(!cues.hasUnsavedChanges());
   MainWindowState again;
-  CueStore reread(again);
+  CueStore reread(again, prompt);
   FUZZ_CHECK(reread.loadCues(out));
   FUZZ_CHECK(again.cueFrames.items() == frames);
   QStringList padded = captions.mid(0, frames.size());

@@ -6,7 +6,6 @@
 #include "core/mainwindowstate.h"
 #include "core/services.h"
 #include "fuzzsupport.h"
-#include "karaoke/cuestore.h"
 #include "karaoke/lyricauthoring.h"
 
 #include <QStringList>
@@ -28,6 +27,12 @@ class NestingPump : public EventPump {
   }
 };
 
+class NoPrompt : public Prompt {
+ public:
+  bool askYesNo(const QString&, const QString&, Default) override { return false; }
+  void inform(const QString&, const QString&) override {}
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -39,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }));
 
   MainWindowState state;
-  CueStore cues(state);
+  NoPrompt prompt;
   NestingPump pump;
-  LyricAuthoring lyrics(state, pump, cues);
+  LyricAuthoring lyrics(state, pump, prompt);
   FUZZ_CHECK(lyrics.loadLyricText(scratchDir(), QStringLiteral("lyrics.txt")));
   FUZZ_CHECK(state.lyricLoaded.get());
   QString joined;

@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <optional>
 
 namespace tunorama {
 namespace {
 
+using test::FakePrompt;
 using test::hexBytes;
 using test::readBytes;
 using test::TempDir;
@@ -20,7 +24,8 @@ class CueStoreTest : public ::testing::Test {
  protected:
   TempDir dir{true};  // cue files are bare names in the working directory
   MainWindowState state;
-  CueStore cues{state};
+  FakePrompt prompt;
+  CueStore cues{state, prompt};
 
   void setCues(const QStringList& frames, const QStringList& captions) {
     state.cueFrames.assign(frames);
@@ -50,7 +55,8 @@ class CueSaveTest : public CueStoreTest, public ::testing::WithParamInterface<Sa
 TEST_P(CueSaveTest, WritesBothFilesAndLoadsBack) {
   const SaveCase& c = GetParam();
   setCues(c.frames, c.captions);
-  cues.saveCues(QStringLiteral("song.mp3.krk"));
+  EXPECT_TRUE(cues.saveCues(QStringLiteral("song.mp3.krk")).ok);
+  EXPECT_FALSE(cues.hasUnsavedChanges());
 
   EXPECT_EQ(readBytes(QStringLiteral("song.mp3.krk1")), hexBytes(c.framesHex));
   EXPECT_EQ(readBytes(QStringLiteral("song.mp3.krk2")), hexBytes(c.captionsHex));
@@ -92,7 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"\"q\"", "", "\u00e9"},
                  "20 35 0D 0A 30 35 0D 0A 31 2C 32 0D 0A",
                  "22 71 22 0D 0A 0D 0A C3 A9 0D 0A",
-                 {"\"q\"", "", "\u00e9"}}),
+                 {"\"q\"", "", "\u00e9"}},
+        // A line break inside a caption would split it into two lines, and
+        // every later caption would pair with the wrong frame.
+        SaveCase{"LineBreaksInsideACaptionBecomeBlanks",
+                 {"1", "2", "3"},
+                 {"a\nb", "c\r\nd", "e"},
+                 "31 0D 0A 32 0D 0A 33 0D 0A",
+                 "61 20 62 0D 0A 63 20 20 64 0D 0A 65 0D 0A",
+                 {"a b", "c  d", "e"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CueStoreTest, SaveReplacesLongerFiles) {
@@ -103,15 +117,46 @@ TEST_F(CueStoreTest, SaveReplacesLongerFiles) {
   EXPECT_EQ(readBytes(QStringLiteral("b2")), QByteArray());
 }
 
-TEST_F(CueStoreTest, SaveSkipsAFileThatCannotBeWritten) {
-  // A directory where the frames file would go: that file fails, the captions
-  // file is still written.
-  ASSERT_TRUE(QDir().mkdir(QStringLiteral("b1")));
-  setCues({QStringLiteral("3")}, {QStringLiteral("three")});
-  cues.saveCues(QStringLiteral("b"));
-  EXPECT_TRUE(QFileInfo(QStringLiteral("b1")).isDir());
-  EXPECT_EQ(readBytes(QStringLiteral("b2")), hexBytes("74 68 72 65 65 0D 0A"));
-  EXPECT_EQ(state.cueBase, QStringLiteral("b"));
+// Both files are replaced together or not at all: a failure on either one
+// leaves both old files, and the lists keep their owner and their mark.
+TEST_F(CueStoreTest, AFailedSaveLeavesBothOldFiles) {
+  struct Case {
+    const char* what;
+    const char* blocked;  // the file that cannot be replaced
+    bool directory;       // a directory there; otherwise a read-only file
+  };
+  for (const Case& c : {Case{"frames file is a directory", "b1", true},
+                        Case{"captions file is a directory", "b2", true},
+                        Case{"frames file is read-only", "b1", false},
+                        Case{"captions file is read-only", "b2", false}}) {
+    SCOPED_TRACE(c.what);
+    TempDir wd(true);
+    MainWindowState s;
+    CueStore store{s, prompt};
+    writeBytes(QStringLiteral("b1"), "9\r\n");
+    writeBytes(QStringLiteral("b2"), "nine\r\n");
+    const QString blocked = QString::fromLatin1(c.blocked);
+    if (c.directory) {
+      QFile::remove(blocked);
+      ASSERT_TRUE(QDir().mkdir(blocked));
+      writeBytes(blocked + QStringLiteral("/inside"), "kept");
+    } else {
+      QFile(blocked).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    store.loadCues(QStringLiteral("own.krk"));
+    s.cueFrames.assign({QStringLiteral("3")});
+    s.cueCaptions.assign({QStringLiteral("three")});
+    const QStringList before = test::snapshotDir(wd.path());
+
+    const PairWriteResult r = store.saveCues(QStringLiteral("b"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failedPath, blocked);
+    EXPECT_FALSE(r.reason.isEmpty());
+    EXPECT_EQ(test::snapshotDir(wd.path()), before) << "old files kept, nothing left behind";
+    EXPECT_EQ(s.cueBase, QStringLiteral("own.krk"));
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    QFile(blocked).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  }
 }
 
 // ---- Loading ----------------------------------------------------------------
@@ -238,88 +283,85 @@ TEST_F(CueStoreTest, LookupOfAnUnchangedCaptionRaisesNoChange) {
   EXPECT_EQ(changes, 1);
 }
 
-// ---- Authored cues saved before another entry's cues replace them -----------
+// ---- Owner and changes -------------------------------------------------------
 
-TEST_F(CueStoreTest, AuthoredMarkFollowsLoadsAndSaves) {
-  EXPECT_FALSE(cues.authoredSinceLastLoadOrSave());
-  cues.markAuthored();
-  cues.loadCues(QStringLiteral("missing.krk"));  // even a failed load replaces the lists
-  EXPECT_FALSE(cues.authoredSinceLastLoadOrSave());
-
-  cues.markAuthored();
-  cues.saveCues(QStringLiteral("a.krk"));
-  EXPECT_FALSE(cues.authoredSinceLastLoadOrSave());
-
-  cues.markAuthored();
-  ASSERT_TRUE(QDir().mkdir(QStringLiteral("blocked.krk2")));
-  cues.saveCues(QStringLiteral("blocked.krk"));
-  EXPECT_TRUE(cues.authoredSinceLastLoadOrSave()) << "a save that did not land keeps the mark";
-}
-
-TEST_F(CueStoreTest, SaveBeforeReplacingWritesOnlyAuthoredCues) {
-  setCues({QStringLiteral("8")}, {QStringLiteral("eight")});
-  const QStringList before = test::snapshotDir(dir.path());
-  EXPECT_FALSE(cues.saveAuthoredBeforeReplacing(QStringLiteral("a.mp3.krk")));
-  EXPECT_EQ(test::snapshotDir(dir.path()), before) << "nothing authored, nothing written";
-
-  cues.markAuthored();
-  EXPECT_TRUE(cues.saveAuthoredBeforeReplacing(QStringLiteral("a.mp3.krk")));
-  EXPECT_EQ(readBytes(QStringLiteral("a.mp3.krk1")), hexBytes("38 0D 0A"));
-  EXPECT_EQ(readBytes(QStringLiteral("a.mp3.krk2")), hexBytes("65 69 67 68 74 0D 0A"));
-  EXPECT_FALSE(cues.saveAuthoredBeforeReplacing(QStringLiteral("other.krk")))
-      << "once saved, the cues are no longer authored";
-}
-
-// The selection handler's use of it: the outgoing entry's base is formed in
-// the about-to-change notification, while the old index is still selected,
-// and the new entry's cues are loaded on the change itself.
-class SelectionSaveTest : public CueStoreTest {
- protected:
-  void SetUp() override {
-    for (const char* name : {"a.mp3", "b.mp3"}) {
-      state.trackNames.append(QString::fromLatin1(name));
-      state.trackDirs.append(dir.slashed());
+// Every way of changing either list counts, whoever makes the change; the
+// store's own loads do not.
+TEST_F(CueStoreTest, EveryChangeOfEitherListIsTracked) {
+  const std::function<void(ObservedList&)> edits[] = {
+      [](ObservedList& l) { l.append(QStringLiteral("x")); },
+      [](ObservedList& l) { l.replace(0, QStringLiteral("x")); },
+      [](ObservedList& l) { l.removeAt(0); },
+      [](ObservedList& l) { l.clear(); },
+      [](ObservedList& l) { l.assign({QStringLiteral("x")}); },
+  };
+  writeBytes(QStringLiteral("a.krk1"), "1\r\n");
+  writeBytes(QStringLiteral("a.krk2"), "one\r\n");
+  for (ObservedList* list : {&state.cueFrames, &state.cueCaptions}) {
+    for (const auto& edit : edits) {
+      ASSERT_TRUE(cues.loadCues(QStringLiteral("a.krk")));
+      EXPECT_FALSE(cues.hasUnsavedChanges());
+      edit(*list);
+      EXPECT_TRUE(cues.hasUnsavedChanges());
     }
-    ASSERT_TRUE(writeBytes(QStringLiteral("b.mp3.krk1"), "20\r\n"));
-    ASSERT_TRUE(writeBytes(QStringLiteral("b.mp3.krk2"), "bee\r\n"));
-    state.selectedTrack.subscribeAboutToChange([this] {
-      cues.saveAuthoredBeforeReplacing(CueStore::baseFor(state.selectedTrackText()));
-    });
-    state.selectedTrack.subscribe([this] {
-      cues.loadCues(CueStore::baseFor(state.selectedTrackText()));
-    });
   }
-};
-
-TEST_F(SelectionSaveTest, AuthoredCuesOfTheOutgoingEntryAreSaved) {
-  ASSERT_TRUE(state.selectedTrack.set(0));
-  state.cueFrames.append(QStringLiteral("10"));
-  state.cueCaptions.append(QStringLiteral("ay"));
-  cues.markAuthored();
-
-  ASSERT_TRUE(state.selectedTrack.set(1));  // what AutoPlay's Next does
-  EXPECT_EQ(readBytes(QStringLiteral("a.mp3.krk1")), hexBytes("31 30 0D 0A"));
-  EXPECT_EQ(readBytes(QStringLiteral("a.mp3.krk2")), hexBytes("61 79 0D 0A"));
-  EXPECT_EQ(state.cueFrames.items(), QStringList{QStringLiteral("20")});
-  EXPECT_EQ(state.cueCaptions.items(), QStringList{QStringLiteral("bee")});
-  EXPECT_EQ(state.cueBase, QStringLiteral("b.mp3.krk"));
+  cues.loadCues(QStringLiteral("missing.krk"));  // even a failed load replaces the lists
+  EXPECT_FALSE(cues.hasUnsavedChanges());
 }
 
-TEST_F(SelectionSaveTest, NothingAuthoredNothingWritten) {
-  // Cues loaded but not changed, then an entry selected from no selection:
-  // no file appears, neither a.mp3.krk* nor the ".krk" of "nothing selected".
-  ASSERT_TRUE(cues.loadCues(QStringLiteral("b.mp3.krk")));
+TEST_F(CueStoreTest, ChangedCuesAreSavedUnderTheirOwnerOnly) {
+  writeBytes(QStringLiteral("a.krk1"), "1\r\n");
+  writeBytes(QStringLiteral("a.krk2"), "one\r\n");
+  ASSERT_TRUE(cues.loadCues(QStringLiteral("a.krk")));
   const QStringList before = test::snapshotDir(dir.path());
-  ASSERT_TRUE(state.selectedTrack.set(0));
-  ASSERT_TRUE(state.selectedTrack.set(1));
-  EXPECT_EQ(test::snapshotDir(dir.path()), before);
+  EXPECT_TRUE(cues.saveChanges());
+  EXPECT_EQ(test::snapshotDir(dir.path()), before) << "unchanged cues are not written";
+
+  state.cueFrames.append(QStringLiteral("2"));
+  state.cueCaptions.append(QStringLiteral("two"));
+  EXPECT_TRUE(cues.replaceWith(QStringLiteral("b.krk")));
+  EXPECT_EQ(readBytes(QStringLiteral("a.krk1")), QByteArray("1\r\n2\r\n"));
+  EXPECT_EQ(readBytes(QStringLiteral("a.krk2")), QByteArray("one\r\ntwo\r\n"));
+  EXPECT_FALSE(QFileInfo::exists(QStringLiteral("b.krk1"))) << "the new owner's files are only read";
+  EXPECT_EQ(state.cueBase, QStringLiteral("b.krk"));
+  EXPECT_EQ(state.cueFrames.size(), 0);
+  EXPECT_EQ(prompt.informed, 0);
 }
 
-TEST_F(SelectionSaveTest, AuthoredWithNothingSelectedSavesUnderTheBareBase) {
-  cues.markAuthored();
-  ASSERT_TRUE(state.selectedTrack.set(1));
-  EXPECT_EQ(readBytes(QStringLiteral(".krk1")), QByteArray());
-  EXPECT_EQ(readBytes(QStringLiteral(".krk2")), QByteArray());
+TEST_F(CueStoreTest, ChangedCuesOfNoOwnerGoUnderTheBareBase) {
+  state.cueFrames.append(QStringLiteral("5"));
+  state.cueCaptions.append(QStringLiteral("five"));
+  EXPECT_TRUE(cues.saveChanges());
+  EXPECT_EQ(readBytes(QStringLiteral(".krk1")), QByteArray("5\r\n"));
+  EXPECT_EQ(readBytes(QStringLiteral(".krk2")), QByteArray("five\r\n"));
+  EXPECT_EQ(state.cueBase, QStringLiteral(".krk"));
+}
+
+TEST_F(CueStoreTest, AFailedSaveKeepsTheCuesSkipsTheLoadAndTellsTheUserOnce) {
+  for (const char* name : {"a.krk1", "b.krk1"}) writeBytes(QString::fromLatin1(name), "1\r\n");
+  for (const char* name : {"a.krk2", "b.krk2"}) writeBytes(QString::fromLatin1(name), "one\r\n");
+  ASSERT_TRUE(cues.loadCues(QStringLiteral("a.krk")));
+  state.cueFrames.append(QStringLiteral("2"));
+  state.cueCaptions.append(QStringLiteral("two"));
+  QFile(QStringLiteral("a.krk2")).setPermissions(QFile::ReadOwner);
+  const QStringList before = test::snapshotDir(dir.path());
+
+  EXPECT_FALSE(cues.replaceWith(QStringLiteral("b.krk")));
+  EXPECT_EQ(test::snapshotDir(dir.path()), before);
+  EXPECT_EQ(state.cueFrames.items(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+  EXPECT_EQ(state.cueCaptions.items(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+  EXPECT_EQ(state.cueBase, QStringLiteral("a.krk"));
+  EXPECT_TRUE(cues.hasUnsavedChanges());
+  EXPECT_EQ(prompt.informed, 1);
+  EXPECT_EQ(prompt.lastTitle, QStringLiteral("Tunorama"));
+  EXPECT_TRUE(prompt.lastText.contains(dir.file(QStringLiteral("a.krk2")))) << prompt.lastText.toStdString();
+
+  // Once the file can be written, the next replacement saves them.
+  QFile(QStringLiteral("a.krk2")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_TRUE(cues.replaceWith(QStringLiteral("b.krk")));
+  EXPECT_EQ(readBytes(QStringLiteral("a.krk2")), QByteArray("one\r\ntwo\r\n"));
+  EXPECT_EQ(state.cueCaptions.items(), QStringList{QStringLiteral("one")});
+  EXPECT_EQ(prompt.informed, 1);
 }
 
 }  // namespace

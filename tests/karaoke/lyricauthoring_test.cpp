@@ -12,6 +12,7 @@
 namespace tunorama {
 namespace {
 
+using test::FakePrompt;
 using test::FakePump;
 using test::hexBytes;
 using test::TempDir;
@@ -24,8 +25,9 @@ class LyricTest : public ::testing::Test {
   TempDir dir;
   MainWindowState state;
   FakePump pump;
-  CueStore cues{state};
-  LyricAuthoring authoring{state, pump, cues};
+  FakePrompt prompt;
+  CueStore cues{state, prompt};
+  LyricAuthoring authoring{state, pump, prompt};
 
   // Writes a lyric file into the temporary directory and loads it.
   bool load(const QByteArray& bytes) {
@@ -50,7 +52,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 // ---- Reading lines ----------------------------------------------------------
 
-TEST_F(LyricTest, StartThenSkipWalkThroughTheInitialTextThenANewText) {
+TEST_F(LyricTest, StartThenSkipWalkThroughTheInitialTextThenANewTextFromItsFirstLine) {
   authoring.skipLyricLine();
   EXPECT_EQ(state.pendingCaption.get(), QStringLiteral("Please Load a text file"));
   EXPECT_EQ(state.lyricPos, 25);
@@ -60,34 +62,37 @@ TEST_F(LyricTest, StartThenSkipWalkThroughTheInitialTextThenANewText) {
   EXPECT_EQ(state.pendingCaption.get(), QStringLiteral("Into this textbox!"));
   EXPECT_EQ(state.lyricPos, 45);
 
-  // The cursor survives a new load: character 45 of this text is the "d" of
-  // its second line (40 digits, CR LF, then "abcdefgh").
+  // A new text starts at its first line, whatever was read of the old one.
   ASSERT_TRUE(load("0123456789012345678901234567890123456789\r\nabcdefgh\r\nlast\r\n"));
-  EXPECT_EQ(state.lyricPos, 45);
+  EXPECT_EQ(state.lyricPos, 0);
   authoring.skipLyricLine();
-  EXPECT_EQ(state.pendingCaption.get(), QStringLiteral("defgh"));
-  EXPECT_EQ(state.lyricPos, 52);
+  EXPECT_EQ(state.pendingCaption.get(), QStringLiteral("0123456789012345678901234567890123456789"));
   authoring.skipLyricLine();
-  EXPECT_EQ(state.pendingCaption.get(), QStringLiteral("last"));
+  EXPECT_EQ(state.pendingCaption.get(), QStringLiteral("abcdefgh"));
+
+  // The same again after a second load, with a shorter text.
+  ASSERT_TRUE(load("one\r\ntwo\r\n"));
+  authoring.skipLyricLine();
+  EXPECT_EQ(state.pendingCaption.get(), QStringLiteral("one"));
+  EXPECT_EQ(state.lyricPos, 5);
 }
 
 struct PastEndCase {
   const char* name;
-  std::optional<QByteArray> file;  // loaded after the two reads of the initial text
-  int readsBefore;                 // reads of the initial text first
+  std::optional<QByteArray> file;  // loaded first; nothing: the initial text
+  int readsBefore;                 // reads that deliver every line
   int lyricPosAfter;
 };
 
 class ReadPastEndTest : public LyricTest, public ::testing::WithParamInterface<PastEndCase> {};
 
-// Every line read, or a cursor beyond the end of a shorter text loaded later:
-// the read ends at the end of the text with nothing collected.
+// Every line read: the read ends at the end of the text with nothing collected.
 TEST_P(ReadPastEndTest, EndsWithAnEmptyCaption) {
   const PastEndCase& c = GetParam();
-  for (int i = 0; i < c.readsBefore; ++i) authoring.readLyricLine();
   if (c.file) {
     ASSERT_TRUE(load(*c.file));
   }
+  for (int i = 0; i < c.readsBefore; ++i) authoring.readLyricLine();
 
   EXPECT_NO_THROW(authoring.skipLyricLine());
   EXPECT_EQ(state.pendingCaption.get(), QString());
@@ -99,7 +104,7 @@ TEST_P(ReadPastEndTest, EndsWithAnEmptyCaption) {
 INSTANTIATE_TEST_SUITE_P(
     Cursor, ReadPastEndTest,
     ::testing::Values(PastEndCase{"EveryLineRead", std::nullopt, 2, 45},
-                      PastEndCase{"CursorBeyondAShorterText", QByteArray("short\r\n"), 2, 45},
+                      PastEndCase{"EveryLineOfALoadedTextRead", QByteArray("short\r\n"), 1, 7},
                       PastEndCase{"EmptyTextLoaded", QByteArray(), 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -114,8 +119,8 @@ TEST_F(LyricTest, ReadStartedDuringARead_IsIgnored) {
     SCOPED_TRACE(press.name);
     MainWindowState s;
     FakePump p;
-    CueStore c{s};
-    LyricAuthoring a{s, p, c};
+    FakePrompt pr;
+    LyricAuthoring a{s, p, pr};
     p.onRun = [&] {
       if (p.runs == 3) (a.*press.command)();  // pressed again in the middle of the read
     };
@@ -130,6 +135,18 @@ TEST_F(LyricTest, ReadStartedDuringARead_IsIgnored) {
     a.skipLyricLine();  // and the next press reads again
     EXPECT_EQ(s.pendingCaption.get(), QStringLiteral("Into this textbox!"));
   }
+}
+
+TEST_F(LyricTest, ATextLoadedDuringAReadIsReadFromItsFirstLine) {
+  ASSERT_TRUE(writeBytes(dir.file(QStringLiteral("new.txt")), "fresh\r\nnext\r\n"));
+  pump.onRun = [this] {
+    if (pump.runs == 5) authoring.loadLyricText(dir.path(), QStringLiteral("new.txt"));
+  };
+  authoring.skipLyricLine();  // four characters of "Please" collected when the load comes
+  EXPECT_EQ(state.pendingCaption.get(), QStringLiteral("fresh"));
+  EXPECT_EQ(state.lyricPos, 7);
+  authoring.skipLyricLine();
+  EXPECT_EQ(state.pendingCaption.get(), QStringLiteral("next"));
 }
 
 TEST_F(LyricTest, TimerTicksRunDuringARead) {
@@ -170,16 +187,18 @@ class LyricFileTest : public LyricTest, public ::testing::WithParamInterface<Lyr
 TEST_P(LyricFileTest, LoadsLinesWithCrLfAndReadsThemBack) {
   const LyricFileCase& c = GetParam();
   state.pendingCaption = QStringLiteral("keep");
+  state.lyricPos = 25;
   state.cueFrames.append(QStringLiteral("1"));
   state.cueCaptions.append(QStringLiteral("cue"));
+  const quint64 cueRevision = state.cueFrames.revision() + state.cueCaptions.revision();
 
   ASSERT_TRUE(load(hexBytes(c.hex)));
   EXPECT_EQ(state.lyricText, c.lyricText);
   EXPECT_TRUE(state.lyricLoaded.get());
   EXPECT_EQ(state.lyricPos, 0);
   EXPECT_EQ(state.pendingCaption.get(), QStringLiteral("keep"));
-  EXPECT_EQ(state.cueFrames.items(), QStringList{QStringLiteral("1")});
-  EXPECT_FALSE(cues.authoredSinceLastLoadOrSave());
+  EXPECT_EQ(state.cueFrames.revision() + state.cueCaptions.revision(), cueRevision)
+      << "the cue lists are not touched";
 
   for (const QString& expected : c.reads) {
     EXPECT_NO_THROW(authoring.readLyricLine());
@@ -232,7 +251,7 @@ TEST_F(LyricTest, AddStampsThePendingCaptionAtTheEnd) {
   EXPECT_EQ(state.pendingCaption.get(), QStringLiteral("Please Load a text file"));
   EXPECT_EQ(state.lyricPos, 25);
   EXPECT_EQ(state.startSkipCaption.get(), QStringLiteral("&Start")) << "only Start/Skip renames";
-  EXPECT_TRUE(cues.authoredSinceLastLoadOrSave());
+  EXPECT_TRUE(cues.hasUnsavedChanges());
 
   // An earlier frame, twice, with an edited caption: appended as it is.
   state.frameText = QStringLiteral("05");
@@ -267,6 +286,7 @@ TEST_P(RemoveCueTest, RemovesFromEachListOnItsOwn) {
   const RemoveCase& c = GetParam();
   state.cueFrames.assign(c.frames);
   state.cueCaptions.assign(c.captions);
+  ASSERT_TRUE(cues.saveCues(dir.file(QStringLiteral("r.krk"))).ok);  // now unchanged
   ASSERT_TRUE(state.selectedCue.set(c.selected));
 
   authoring.removeCue();
@@ -274,7 +294,7 @@ TEST_P(RemoveCueTest, RemovesFromEachListOnItsOwn) {
   EXPECT_EQ(state.cueCaptions.items(), c.captionsAfter);
   EXPECT_EQ(state.selectedCue.get(), -1);
   const bool changed = c.frames != c.framesAfter || c.captions != c.captionsAfter;
-  EXPECT_EQ(cues.authoredSinceLastLoadOrSave(), changed);
+  EXPECT_EQ(cues.hasUnsavedChanges(), changed) << "Remove on empty lists changes nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -289,19 +309,46 @@ INSTANTIATE_TEST_SUITE_P(
         RemoveCase{"IndexOnlyTheCaptionsHave", {}, {"a", "b"}, -1, {}, {"b"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LyricTest, RemoveAllEmptiesBothListsThenRemoveDoesNothing) {
-  state.cueFrames.assign({QStringLiteral("1"), QStringLiteral("2")});
-  state.cueCaptions.assign({QStringLiteral("a")});
-  authoring.clearCues();
-  EXPECT_EQ(state.cueFrames.size(), 0);
-  EXPECT_EQ(state.cueCaptions.size(), 0);
-  EXPECT_TRUE(cues.authoredSinceLastLoadOrSave());
+struct RemoveAllCase {
+  const char* name;
+  QStringList frames, captions;
+  bool answer;
+  bool asked;
+  bool emptied;
+};
 
-  cues.saveCues(dir.file(QStringLiteral("x.krk")));  // clears the mark
-  authoring.removeCue();
+class RemoveAllTest : public LyricTest, public ::testing::WithParamInterface<RemoveAllCase> {};
+
+// Remove All throws away every stamped cue at once: it asks first, with No as
+// the default, and only when there is something to lose.
+TEST_P(RemoveAllTest, AsksBeforeEmptyingTheLists) {
+  const RemoveAllCase& c = GetParam();
+  state.cueFrames.assign(c.frames);
+  state.cueCaptions.assign(c.captions);
+  prompt.answer = c.answer;
+
   authoring.clearCues();
-  EXPECT_FALSE(cues.authoredSinceLastLoadOrSave()) << "nothing was left to change";
+  EXPECT_EQ(prompt.asked, c.asked ? 1 : 0);
+  if (c.asked) {
+    EXPECT_EQ(prompt.lastTitle, QStringLiteral("Tunorama"));
+    EXPECT_EQ(prompt.lastText, kClearCuesQuestion);
+    EXPECT_EQ(prompt.lastDefault, Prompt::Default::No);
+  }
+  EXPECT_EQ(state.cueFrames.items(), c.emptied ? QStringList() : c.frames);
+  EXPECT_EQ(state.cueCaptions.items(), c.emptied ? QStringList() : c.captions);
+  authoring.removeCue();  // after Remove All, Remove does nothing
+  if (c.emptied) {
+    EXPECT_EQ(state.cueFrames.size() + state.cueCaptions.size(), 0);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoveAllTest,
+    ::testing::Values(RemoveAllCase{"YesEmptiesBoth", {"1", "2"}, {"a"}, true, true, true},
+                      RemoveAllCase{"NoKeepsEverything", {"1", "2"}, {"a"}, false, true, false},
+                      RemoveAllCase{"OnlyCaptionsLeftStillAsks", {}, {"a"}, true, true, true},
+                      RemoveAllCase{"EmptyListsAskNothing", {}, {}, true, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tunorama

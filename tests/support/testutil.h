@@ -41,14 +41,18 @@ class FakePrompt : public Prompt {
  public:
   bool answer = true;
   int asked = 0;
+  int informed = 0;
   QString lastTitle, lastText;
-  bool askYesNo(const QString& title, const QString& text) override {
+  Default lastDefault = Default::Yes;
+  bool askYesNo(const QString& title, const QString& text, Default defaultButton) override {
     ++asked;
     lastTitle = title;
     lastText = text;
+    lastDefault = defaultButton;
     return answer;
   }
   void inform(const QString& title, const QString& text) override {
+    ++informed;
     lastTitle = title;
     lastText = text;
   }

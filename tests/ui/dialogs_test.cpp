@@ -1,7 +1,6 @@
 // The five dialogs against the real widgets on the offscreen platform, each
 // test in a fresh temporary working directory holding real files.
 #include "core/mainwindowstate.h"
-#include "karaoke/cuestore.h"
 #include "karaoke/lyricauthoring.h"
 #include "playlist/playlistedit.h"
 #include "support/testutil.h"
@@ -74,7 +73,7 @@ class DialogsTest : public QObject {
   std::unique_ptr<TempDir> dir;
   std::unique_ptr<MainWindowState> state;
   std::unique_ptr<test::FakePump> pump;
-  std::unique_ptr<CueStore> cues;
+  std::unique_ptr<test::FakePrompt> prompt;
   std::unique_ptr<LyricAuthoring> lyrics;
 
   QString path(const QString& name) const { return dir->file(name); }
@@ -84,8 +83,8 @@ class DialogsTest : public QObject {
     dir = std::make_unique<TempDir>(true);
     state = std::make_unique<MainWindowState>();
     pump = std::make_unique<test::FakePump>();
-    cues = std::make_unique<CueStore>(*state);
-    lyrics = std::make_unique<LyricAuthoring>(*state, *pump, *cues);
+    prompt = std::make_unique<test::FakePrompt>();
+    lyrics = std::make_unique<LyricAuthoring>(*state, *pump, *prompt);
     for (const char* name : {"c.mp3", "a.mp3", "b.mp3", "song.wav", "notes.txt", "list.ply"}) {
       QVERIFY(writeBytes(path(QString::fromUtf8(name)), "x"));
     }
@@ -96,7 +95,7 @@ class DialogsTest : public QObject {
   void cleanup() {
     flushDeletes();
     lyrics.reset();
-    cues.reset();
+    prompt.reset();
     pump.reset();
     state.reset();
     dir.reset();

@@ -68,6 +68,7 @@ class EndToEndTest : public QObject {
   Q_OBJECT
  private slots:
   void playsAuthorsCuesAndRestoresThem();
+  void movingAStampedEntryKeepsEveryEntrysCueFiles();
 };
 
 void EndToEndTest::playsAuthorsCuesAndRestoresThem() {
@@ -123,6 +124,43 @@ void EndToEndTest::playsAuthorsCuesAndRestoresThem() {
   QVERIFY(runUntil([&] { return again.child<QLineEdit>("Text5")->text() == "Please Load a text file"; }));
   QVERIFY(runUntil([&] { return again.child<QLineEdit>("Text5")->text() == "Into this textbox!"; }));
   again.window->close();
+}
+
+// A cue stamped on a playing entry, then the entry moved down with the
+// Priority arrow: the cue lands in that entry's own files, its neighbour's
+// files stay byte for byte, and the lists show the moved entry's cues.
+void EndToEndTest::movingAStampedEntryKeepsEveryEntrysCueFiles() {
+  TempDir wd(true);
+  QVERIFY(makeMedia(wd.file("song.wav"), 4.0));
+  QVERIFY(makeMedia(wd.file("next.wav"), 1.0));
+  writeBytes(wd.file("list.ply"),
+             QFile::encodeName(wd.file("song.wav") + "\r\n" + wd.file("next.wav") + "\r\n"));
+  writeBytes(wd.file("lastdir.ini"), QFile::encodeName(wd.slashed()) + "\r\n");
+  writeBytes(wd.file("lastfile.ini"), "list.ply\r\n");
+  writeBytes(wd.file("used1ce"), QFile::encodeName(kMarkerText) + "\r\n");
+  writeBytes(wd.file("song.wav.krk1"), "3\r\n");
+  writeBytes(wd.file("song.wav.krk2"), "Third second\r\n");
+  writeBytes(wd.file("next.wav.krk1"), "0\r\n");
+  writeBytes(wd.file("next.wav.krk2"), "Next one\r\n");
+
+  Run run;
+  run.clickEntry(0);
+  run.click("Check2");  // ticked with song.wav selected: its cues show at once
+  QCOMPARE(run.core.state.cueCaptions.items(), QStringList{"Third second"});
+  run.click("Command17");
+  QVERIFY(runUntil([&] { return run.child<QLineEdit>("frame")->text() == "1"; }));
+  run.click("Command1");
+  run.click("Command5");  // song.wav moves down, next.wav up
+
+  QCOMPARE(run.core.state.trackNames.items(), (QStringList{"next.wav", "song.wav"}));
+  QCOMPARE(readBytes(wd.file("song.wav.krk1")), QByteArray("3\r\n1\r\n"));
+  QCOMPARE(readBytes(wd.file("song.wav.krk2")), QByteArray("Third second\r\nPlease Load a text file\r\n"));
+  QCOMPARE(readBytes(wd.file("next.wav.krk1")), QByteArray("0\r\n"));
+  QCOMPARE(readBytes(wd.file("next.wav.krk2")), QByteArray("Next one\r\n"));
+  QCOMPARE(run.core.state.cueFrames.items(), (QStringList{"3", "1"}));
+  run.window->close();
+  QCOMPARE(readBytes(wd.file("next.wav.krk1")), QByteArray("0\r\n"));
+  QCOMPARE(readBytes(wd.file("song.wav.krk1")), QByteArray("3\r\n1\r\n"));
 }
 
 QTEST_MAIN(EndToEndTest)

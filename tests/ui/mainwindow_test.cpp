@@ -158,7 +158,9 @@ void MainWindowTest::everyCommandRunsItsOperation_data() {
     return r.core.state.pendingCaption.get() == "Please Load a text file";
   });
   QTest::newRow("Command11") << "Command11" << Check([](Rig& r) { return r.core.state.cueFrames.size() == 1; });
-  QTest::newRow("Command18") << "Command18" << Check([](Rig& r) { return r.core.state.cueFrames.size() == 0; });
+  QTest::newRow("Command18") << "Command18" << Check([](Rig& r) {
+    return r.prompt.asked == 1 && r.prompt.lastDefault == Prompt::Default::No && r.core.state.cueFrames.size() == 0;
+  });
   const Check nothing = [](Rig& r) {
     return r.engine.calls.isEmpty() && r.prompt.asked == 0 && r.core.state.trackNames.size() == 3;
   };
@@ -171,11 +173,11 @@ void MainWindowTest::everyCommandRunsItsOperation() {
   Rig r;
   r.core.state.selectedTrack.set(1);
   r.core.state.currentTrack = 1;
+  r.core.state.karaokeMode = true;  // brings up entry b's cues: none
   r.core.state.cueFrames.append("1");
   r.core.state.cueCaptions.append("x");
   r.core.state.cueFrames.append("2");
   r.core.state.cueCaptions.append("y");
-  r.core.state.karaokeMode = true;
   r.child<QCheckBox>("Check2")->setChecked(true);
   r.window->onKaraokeToggled();
   r.engine.calls.clear();
