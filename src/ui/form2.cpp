@@ -52,8 +52,7 @@ Form2::Form2(MainWindowState& state, QWidget* parent)
 }
 
 void Form2::addSelectedFiles() {
-  const QString dir = file1_->directory() + u'/';
-  for (const QString& name : file1_->selectedNamesInListOrder()) addTrack(state_, name, dir);
+  tunorama::addSelectedFiles(state_, file1_->directory(), file1_->selectedNamesInListOrder());
 }
 
 }  // namespace tunorama

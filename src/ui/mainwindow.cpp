@@ -81,7 +81,7 @@ MainWindow::MainWindow(PlayerCore& core, Session& session, HelpOpener& help, QWi
     : core_(core), session_(session), help_(help), video_(videoBox) {
   quitApplication = [] { QCoreApplication::exit(0); };
   setWindowIcon(appIcon());
-  dialogs_ = std::make_unique<DialogHost>(core_.state, core_.lyrics(),
+  dialogs_ = std::make_unique<DialogHost>(core_.state, core_.prompt(), core_.lyrics(),
                                           [this] { help_.openHelpPage(); }, this);
   buildControls();
   buildKaraokePanel();
