@@ -2,6 +2,7 @@
 
 #include "app/playercore.h"
 #include "core/linefile.h"
+#include "core/services.h"
 #include "playback/mediaengine.h"
 
 #include <QDir>
@@ -72,6 +73,15 @@ StartupOutcome Session::startUp() {
   out.addFilesDir = defaultMediaDir();
   s.currentTrack = 0;
   return out;
+}
+
+void Session::showHelpPage(HelpOpener& help) {
+  Prompt& prompt = core_.prompt();
+  help.openHelpPage([&prompt](const QString& page) {
+    prompt.inform(kAppTitle, QStringLiteral("The help page could not be opened in a web browser. "
+                                            "You can open it yourself: it is the file\n%1")
+                                 .arg(page));
+  });
 }
 
 bool Session::checkFirstRun() {

@@ -49,6 +49,7 @@ Form2::Form2(MainWindowState& state, QWidget* parent)
   connect(command1_, &QPushButton::clicked, this, &QWidget::close);
 
   setTabChain({command2_, dir1_, file1_, combo1_, command1_});
+  fitCaptions(this);
 }
 
 void Form2::addSelectedFiles() {

@@ -24,6 +24,7 @@ Form3::Form3(MainWindowState& state, Prompt& prompt, QWidget* parent)
   connect(command1_, &QPushButton::clicked, this, &Form3::loadPlaylistNow);
 
   setTabChain({file1_, dir1_, command1_});
+  fitCaptions(this);
 }
 
 void Form3::setFileName(const QString& name) {

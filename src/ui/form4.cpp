@@ -27,6 +27,7 @@ Form4::Form4(MainWindowState& state, Prompt& prompt, QWidget* parent)
   connect(command1_, &QPushButton::clicked, this, &Form4::savePlaylistNow);
 
   setTabChain({dir1_, file1_, command1_, text1_});
+  fitCaptions(this);
 }
 
 void Form4::savePlaylistNow() {

@@ -529,6 +529,38 @@ class DialogsTest : public QObject {
     QCOMPARE(helps, 1);
   }
 
+  // The launcher's outcome decides: one that fails or cannot be started,
+  // or a missing page, is reported with the page's path; a launcher that
+  // hands the page over is not.
+  void helpOpenerReportsALauncherThatFails() {
+    const TempDir tree;
+    QDir root(tree.path());
+    QVERIFY(root.mkpath(QStringLiteral("bin")));
+    QVERIFY(root.mkpath(QStringLiteral("share/tunorama/help")));
+    const QString page = tree.file(QStringLiteral("share/tunorama/help/index.html"));
+    QVERIFY(writeBytes(page, "<html>"));
+    const QString bin = tree.file(QStringLiteral("bin"));
+    const struct {
+      const char* launcher;
+      QString binDir;
+      bool reported;
+      QString path;
+    } cases[] = {
+        {"true", bin, false, page},
+        {"false", bin, true, page},
+        {"/nonexistent/launcher", bin, true, page},
+        {"true", tree.file(QStringLiteral("elsewhere/bin")), true,
+         tree.file(QStringLiteral("elsewhere/share/tunorama/help/index.html"))},
+    };
+    for (const auto& c : cases) {
+      DesktopHelpOpener opener(QString::fromLatin1(c.launcher), c.binDir);
+      QStringList reports;
+      opener.openHelpPage([&](const QString& path) { reports << path; });
+      QTRY_VERIFY_WITH_TIMEOUT(!opener.launching(), 60000);
+      QCOMPARE(reports, c.reported ? QStringList{c.path} : QStringList{});
+    }
+  }
+
   void helpPageIsFoundInstalledOrInTheSourceTree() {
     const TempDir tree;
     QDir root(tree.path());
