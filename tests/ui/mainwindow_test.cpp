@@ -440,6 +440,11 @@ void MainWindowTest::shortcutsWinOverTheTextBoxes() {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
+    // Under AddressSanitizer: the X keyboard library copies strings that
+    // are not NUL-terminated with strndup, which the strict check refuses.
+    if (env.contains("ASAN_OPTIONS")) {
+      env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":strict_string_checks=0");
+    }
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(xvfb, {"-a", "-s", "-screen 0 1024x768x24", QCoreApplication::applicationFilePath(),
