@@ -19,7 +19,7 @@ using namespace tunorama;
 namespace {
 class NoHelp : public HelpOpener {
  public:
-  bool openHelpPage() override { return false; }
+  void openHelpPage(std::function<void(const QString&)>) override {}
 };
 }  // namespace
 
@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
   }
   core.tick().onTick();
   s.pendingCaption = QStringLiteral("Oh the tide turns slowly");
+  s.lyricLoaded = true;  // "Text File loaded!" shows under Load Text File
   window.findChild<QCheckBox*>(QStringLiteral("Check2"))->setChecked(true);
   window.onKaraokeToggled();
   window.show();

@@ -2,6 +2,7 @@
 
 #include "app/playercore.h"
 #include "core/linefile.h"
+#include "core/services.h"
 #include "playback/mediaengine.h"
 
 #include <QDir>
@@ -76,6 +77,15 @@ StartupOutcome Session::startUp() {
 }
 
 void Session::exitProgram() { core_.cues().saveChanges(); }
+
+void Session::showHelpPage(HelpOpener& help) {
+  Prompt& prompt = core_.prompt();
+  help.openHelpPage([&prompt](const QString& page) {
+    prompt.inform(kAppTitle, QStringLiteral("The help page could not be opened in a web browser. "
+                                            "You can open it yourself: it is the file\n%1")
+                                 .arg(page));
+  });
+}
 
 bool Session::checkFirstRun() {
   MainWindowState& s = core_.state;

@@ -10,6 +10,7 @@
 namespace tunorama {
 
 class PlayerCore;
+class HelpOpener;
 
 // The first-run marker written to "used1ce".
 inline const QString kMarkerText = QStringLiteral("7C0FFEE");
@@ -46,8 +47,14 @@ class Session {
   void exitProgram();
 
   // The directory Add Files opens at first: the user's Music directory, or
-  // home when there is none.
+  // home when there is none. Later Add Files dialogs start at the working
+  // directory.
   static QString defaultMediaDir();
+
+  // How To Use and the Welcome window's Help: opens the help page; when it
+  // cannot be shown, an information box names the page's path, so that the
+  // user can open it by hand.
+  void showHelpPage(HelpOpener& help);
 
  private:
   PlayerCore& core_;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringTokenizer>
 
 #include <algorithm>
 
@@ -52,7 +53,9 @@ bool patternAccepted(const QString& pattern) {
   return !pattern.contains(kSeparator);
 }
 
-bool matchesPattern(const QString& name, const QString& pattern) {
+namespace {
+
+bool matchesOne(QStringView name, QStringView pattern) {
   if (pattern.isEmpty()) return false;
   if (pattern == u"*.*") return true;
 
@@ -76,6 +79,15 @@ bool matchesPattern(const QString& name, const QString& pattern) {
   }
   while (p < pattern.size() && pattern[p] == u'*') ++p;
   return p == pattern.size();
+}
+
+}  // namespace
+
+bool matchesPattern(const QString& name, const QString& pattern) {
+  for (QStringView one : qTokenize(pattern, u';')) {
+    if (matchesOne(name, one.trimmed())) return true;
+  }
+  return false;
 }
 
 void sortForPeople(QStringList& names) {

@@ -16,7 +16,8 @@ bool patternAccepted(const QString& pattern);
 // '*' stands for any run of characters (also none), '?' for exactly one;
 // every other character stands for itself, letters without regard to case.
 // "*.*" matches every name, names without a dot included. The empty pattern
-// matches nothing.
+// matches nothing. A ';' separates several patterns ("*.mp3;*.wav"), each
+// without the blanks around it; a name matches when it matches any of them.
 bool matchesPattern(const QString& name, const QString& pattern);
 
 // Orders names for people: digit runs compare by value (track2 < track10),

@@ -18,6 +18,20 @@ namespace tunorama {
 namespace {
 bool g_channelBusy = false;
 constexpr size_t kBlock = 64 * 1024;
+
+// The length of the longest start of bytes that does not end inside a UTF-8
+// sequence, so that a cut line does not end in a broken character.
+size_t wholeCharacters(std::string_view bytes) {
+  size_t n = bytes.size();
+  for (size_t back = 1; back <= 4 && back <= n; ++back) {
+    const unsigned char c = static_cast<unsigned char>(bytes[n - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return need > back ? n - back : n;
+  }
+  return n;
+}
+
 }  // namespace
 
 bool FileChannel::busy() { return g_channelBusy; }
@@ -36,10 +50,14 @@ class ChannelLease {
     held_ = true;
     const QByteArray native = QFile::encodeName(path);
     if (native.isEmpty()) return;
-    fd_ = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK the open of a FIFO waits for a writer, for ever;
+    // with it, a FIFO or device opens at once and is refused below.
+    fd_ = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0) return;
     struct stat st{};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
       ::close(fd_);
       fd_ = -1;
     }
@@ -52,8 +70,26 @@ class ChannelLease {
   ChannelLease& operator=(const ChannelLease&) = delete;
 
   bool ok() const { return fd_ >= 0; }
-  // Bytes read into buf, 0 at the end, -1 on an error.
+  // Bytes read into buf, 0 at the end, -1 on an error. A UTF-8 byte-order
+  // mark at the start of the file is dropped: a regular file's first read
+  // returns a whole block, so the mark is never split across two reads.
   ssize_t read(char* buf, size_t n) {
+    ssize_t r = readRaw(buf, n);
+    if (r > 0 && !anyBytes_) {
+      anyBytes_ = true;
+      if (r >= 3 && std::memcmp(buf, "\xEF\xBB\xBF", 3) == 0) {
+        r -= 3;
+        std::memmove(buf, buf + 3, size_t(r));
+        if (r == 0) r = readRaw(buf, n);
+      }
+    }
+    return r;
+  }
+  // Whether the file held any byte, a byte-order mark included.
+  bool anyBytes() const { return anyBytes_; }
+
+ private:
+  ssize_t readRaw(char* buf, size_t n) {
     for (;;) {
       const ssize_t r = ::read(fd_, buf, n);
       if (r < 0 && errno == EINTR) continue;
@@ -61,8 +97,8 @@ class ChannelLease {
     }
   }
 
- private:
   bool held_ = false;
+  bool anyBytes_ = false;
   int fd_ = -1;
 };
 
@@ -113,17 +149,29 @@ bool LineWriter::close() {
   return ok;
 }
 
-bool scanLines(const QString& path, const LineHandler& onLine) {
-  ChannelLease in(path);
-  if (!in.ok()) return false;
+bool scanLines(const QString& path, const LineHandler& onLine, LineLimit limit) {
+  return scanLineFile(path, onLine, limit) == ScanEnd::Complete;
+}
 
-  std::string pending;  // bytes of the line being collected, CRs removed
+ScanEnd scanLineFile(const QString& path, const LineHandler& onLine, LineLimit limit) {
+  ChannelLease in(path);
+  if (!in.ok()) return ScanEnd::NotOpened;
+
+  // Bytes of the line being collected, CRs removed, never more than the
+  // limit; tooLong once the line has passed it.
+  std::string pending;
+  bool tooLong = false;
   std::unique_ptr<char[]> buf(new char[kBlock]);
   QString line;
+  auto deliver = [&](std::string_view bytes) {
+    line.resize(0);  // keeps the buffer when the handler kept no copy
+    appendDecoded(line, bytes);
+    return onLine(line);
+  };
   for (;;) {
     const ssize_t n = in.read(buf.get(), kBlock);
-    if (n < 0) return false;
-    if (n == 0) return true;  // bytes after the last LF are dropped
+    if (n < 0) return ScanEnd::ReadFailed;
+    if (n == 0) return ScanEnd::Complete;  // bytes after the last LF are dropped
     const char* p = buf.get();
     const char* const end = p + n;
     while (p < end) {
@@ -132,23 +180,29 @@ bool scanLines(const QString& path, const LineHandler& onLine) {
       // Most lines end in CR LF: leave that CR out before looking for others.
       const char* body = (lf && stop > p && stop[-1] == '\r') ? stop - 1 : stop;
       const bool hasCr = body > p && std::memchr(p, '\r', size_t(body - p)) != nullptr;
-      if (lf && pending.empty() && !hasCr) {
+      if (lf && pending.empty() && !tooLong && !hasCr && size_t(body - p) <= limit.maxBytes) {
         // The whole line lies in this block: decode it in place.
-        line.resize(0);  // keeps the buffer when the handler kept no copy
-        appendDecoded(line, std::string_view(p, size_t(body - p)));
+        if (!deliver(std::string_view(p, size_t(body - p)))) return ScanEnd::Stopped;
       } else {
-        for (const char* q = p; q < body;) {
+        for (const char* q = p; q < body && !tooLong;) {
           const char* cr = static_cast<const char*>(std::memchr(q, '\r', size_t(body - q)));
           const char* seg = cr ? cr : body;
+          const size_t room = limit.maxBytes - pending.size();
+          if (size_t(seg - q) > room) {
+            pending.append(q, room);
+            tooLong = true;
+            break;
+          }
           pending.append(q, size_t(seg - q));
           q = cr ? cr + 1 : body;
         }
         if (!lf) break;
-        line.resize(0);  // keeps the buffer when the handler kept no copy
-        appendDecoded(line, pending);
+        const bool keep = !tooLong || limit.longer == LongLine::Cut;
+        const std::string_view bytes(pending.data(), tooLong ? wholeCharacters(pending) : pending.size());
+        if (keep && !deliver(bytes)) return ScanEnd::Stopped;
         pending.clear();
+        tooLong = false;
       }
-      if (!onLine(line)) return false;
       p = lf + 1;
     }
   }
@@ -157,37 +211,38 @@ bool scanLines(const QString& path, const LineHandler& onLine) {
 namespace {
 // Reads bytes from the start up to (not including) the first CR, or also the
 // first LF when stopAtLf; fails for a missing or empty file.
-std::optional<std::string> readHead(const QString& path, bool stopAtLf) {
+// Reads bytes from the start up to (not including) the first CR or LF, at
+// most kMaxLineBytes of them; fails for a missing or empty file. A file
+// holding only a byte-order mark is not empty: its first line is empty.
+std::optional<std::string> readHead(const QString& path) {
   ChannelLease in(path);
   if (!in.ok()) return std::nullopt;
   std::string head;
   std::unique_ptr<char[]> buf(new char[kBlock]);
-  bool any = false;
   for (;;) {
     const ssize_t n = in.read(buf.get(), kBlock);
     if (n < 0) return std::nullopt;
     if (n == 0) break;
-    any = true;
     const char* b = buf.get();
-    const char* stop = std::find_if(b, b + n, [&](char c) {
-      return c == '\r' || (stopAtLf && c == '\n');
-    });
-    head.append(b, size_t(stop - b));
-    if (stop != b + n) break;
+    const char* stop = std::find_if(b, b + n, [](char c) { return c == '\r' || c == '\n'; });
+    const size_t take = std::min(size_t(stop - b), kMaxLineBytes - head.size());
+    head.append(b, take);
+    if (stop != b + n || head.size() == kMaxLineBytes) break;
   }
-  if (!any) return std::nullopt;
+  if (!in.anyBytes()) return std::nullopt;
+  if (head.size() == kMaxLineBytes) head.resize(wholeCharacters(head));
   return head;
 }
 }  // namespace
 
 std::optional<QString> readFirstLine(const QString& path) {
-  auto head = readHead(path, false);
+  auto head = readHead(path);
   if (!head) return std::nullopt;
   return decodeFileText(*head);
 }
 
 std::optional<QString> readFirstField(const QString& path) {
-  auto head = readHead(path, true);
+  auto head = readHead(path);
   if (!head) return std::nullopt;
   const QString text = decodeFileText(*head);
   qsizetype i = 0;

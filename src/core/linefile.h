@@ -6,6 +6,7 @@
 // time, an open while another file is open fails, and every operation closes
 // what it opened before it returns, also when it fails.
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,16 +55,44 @@ class LineWriter {
   std::unique_ptr<QSaveFile> file_;
 };
 
-// Runs onLine for every line ending in LF, in file order; a CR anywhere is
-// dropped, and characters after the last LF are never delivered. onLine
-// returns false to end the scan (the scan then fails). Fails when the file is
-// missing, unreadable, a directory or the channel is busy. An empty file
-// delivers nothing and succeeds.
-using LineHandler = std::function<bool(const QString& line)>;
-bool scanLines(const QString& path, const LineHandler& onLine);
+// The most bytes of one line that a read keeps. It bounds the memory a file
+// without line ends can take (a large binary picked by mistake), and is far
+// above anything the program writes: a caption box shows at most 32767
+// characters, which take at most 98301 bytes.
+inline constexpr size_t kMaxLineBytes = size_t(1) << 20;
 
-// The text up to the first CR (an LF in it is kept). Fails on a missing,
-// unreadable or empty file, or a busy channel.
+// What becomes of a line longer than the limit (counted in bytes, CRs left
+// out): its first bytes are kept, cut where a UTF-8 sequence begins, or the
+// whole line is left out. Either way the scan goes on with the next line.
+enum class LongLine { Cut, Drop };
+struct LineLimit {
+  size_t maxBytes = kMaxLineBytes;
+  LongLine longer = LongLine::Cut;
+};
+
+// Runs onLine for every line ending in LF, in file order; a CR anywhere is
+// dropped, a UTF-8 byte-order mark at the start of the file is dropped, and
+// characters after the last LF are never delivered. onLine returns false to
+// end the scan (the scan then fails). Fails when the file is missing,
+// unreadable or not a regular file (a directory, a FIFO, a device: none of
+// them is waited on), or the channel is busy. An empty file delivers nothing
+// and succeeds.
+using LineHandler = std::function<bool(const QString& line)>;
+bool scanLines(const QString& path, const LineHandler& onLine, LineLimit limit = {});
+
+// The same scan, telling how it ended, for a caller that treats a file it
+// could not open apart from one that failed part-way.
+enum class ScanEnd {
+  Complete,   // every line was delivered
+  NotOpened,  // missing, unreadable, not a regular file, or the channel busy
+  Stopped,    // onLine returned false
+  ReadFailed, // a read error after some lines
+};
+ScanEnd scanLineFile(const QString& path, const LineHandler& onLine, LineLimit limit = {});
+
+// The text up to the first CR or LF, without a leading byte-order mark and
+// cut at kMaxLineBytes. Fails on a missing, unreadable, empty or not regular
+// file, or a busy channel.
 std::optional<QString> readFirstLine(const QString& path);
 
 // The first field of the first line: leading blanks skipped, ending at a

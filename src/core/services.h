@@ -3,6 +3,7 @@
 // injects the real ones (message boxes, Qt's event loop, the desktop browser);
 // tests inject small fakes.
 #include <QString>
+#include <functional>
 
 namespace tunorama {
 
@@ -28,8 +29,10 @@ class EventPump {
 class HelpOpener {
  public:
   virtual ~HelpOpener() = default;
-  // Opens the help page; false when that could not be done.
-  virtual bool openHelpPage() = 0;
+  // Starts opening the help page and returns at once. When the page cannot
+  // be shown (no page, no browser, the browser refused it), failed runs on
+  // the user-interface thread, now or later, with the path of the page.
+  virtual void openHelpPage(std::function<void(const QString& page)> failed) = 0;
 };
 
 }  // namespace tunorama

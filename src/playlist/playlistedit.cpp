@@ -1,5 +1,7 @@
 #include "playlist/playlistedit.h"
 
+#include "playlist/pathsplit.h"
+
 namespace tunorama {
 namespace {
 
@@ -37,6 +39,13 @@ bool addTrack(MainWindowState& state, const QString& name, const QString& dir) {
   state.trackNames.append(name);
   state.trackDirs.append(dir);
   return true;
+}
+
+int addSelectedFiles(MainWindowState& state, const QString& dir, const QStringList& names) {
+  const QString withSeparator = dir + kDirSeparator;
+  int added = 0;
+  for (const QString& name : names) added += addTrack(state, name, withSeparator) ? 1 : 0;
+  return added;
 }
 
 void removeTrack(MainWindowState& state) {

@@ -7,6 +7,7 @@
 #include "core/services.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace tunorama {
 
@@ -19,6 +20,13 @@ void clrbeat(MainWindowState& state);
 // Appends one entry, both texts as given. Fails and adds nothing when the
 // playlist already holds kMaxEntries entries (indices are 16-bit).
 bool addTrack(MainWindowState& state, const QString& name, const QString& dir);
+
+// The Add button of the Add Files dialog: appends each name, in the order
+// given (the order the file list shows them), with dir followed by the
+// separator as its directory, so the root "/" gives "//", which still names
+// the file. A name the playlist has no room for is skipped. Selection,
+// current track and player stay as they are. Returns how many were appended.
+int addSelectedFiles(MainWindowState& state, const QString& dir, const QStringList& names);
 
 // Removes the selected entry; with nothing selected nothing changes. Leaves no
 // entry selected without a selection event, and leaves currentTrack as it was

@@ -5,18 +5,17 @@
 #include "playlist/pathsplit.h"
 #include "playlist/playlistedit.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace tunorama {
 
-PlaylistLoadResult loadPlaylist(MainWindowState& state, const PlaylistLocation& at) {
-  state.trackNames.clear();
-  state.trackDirs.clear();
-  clrbeat(state);
-  const QString dir = at.dir + kDirSeparator;
-  state.lastPlaylistDir = dir;
-  state.lastPlaylistFile = at.fileName;
+namespace {
 
+enum class Record { BeforeOpen, OnceOpen };
+
+PlaylistLoadResult load(MainWindowState& state, const PlaylistLocation& at, Record record) {
+  const QString dir = at.dir + kDirSeparator;
   // Entries are collected first and handed to the lists in one change each,
   // so that a view redraws once rather than once per line. Consecutive
   // entries from one directory share one copy of its text, as Add Files
@@ -25,7 +24,7 @@ PlaylistLoadResult loadPlaylist(MainWindowState& state, const PlaylistLocation& 
   QStringList dirs;
   QString lastDir;
   bool full = false;
-  const bool read = scanLines(dir + at.fileName, [&](const QString& line) {
+  const ScanEnd end = scanLineFile(dir + at.fileName, [&](const QString& line) {
     if (line.isEmpty()) return true;
     if (names.size() >= kMaxEntries) {
       full = true;
@@ -40,9 +39,21 @@ PlaylistLoadResult loadPlaylist(MainWindowState& state, const PlaylistLocation& 
     names.append(path.mid(cut));
     dirs.append(lastDir);
     return true;
-  });
+  }, kPlaylistLineLimit);
 
   PlaylistLoadResult result;
+  if (end == ScanEnd::NotOpened && record == Record::OnceOpen) {
+    result.status = PlaylistLoadStatus::Unreadable;
+    result.entries = state.trackNames.size();
+    return result;
+  }
+  // Nothing else runs during the scan, so emptying the playlist here is the
+  // same as emptying it before the file was opened.
+  state.trackNames.clear();
+  state.trackDirs.clear();
+  clrbeat(state);
+  state.lastPlaylistDir = dir;
+  state.lastPlaylistFile = at.fileName;
   result.entries = int(names.size());
   if (!names.isEmpty()) {
     state.trackNames.assign(std::move(names));
@@ -50,8 +61,54 @@ PlaylistLoadResult loadPlaylist(MainWindowState& state, const PlaylistLocation& 
     state.windowTitle = kAppTitle + QStringLiteral(" - ") + at.fileName;
   }
   if (full) result.status = PlaylistLoadStatus::PlaylistFull;
-  else if (!read) result.status = PlaylistLoadStatus::Unreadable;
+  else if (end != ScanEnd::Complete) result.status = PlaylistLoadStatus::Unreadable;
   return result;
+}
+
+QString fullPath(const PlaylistLocation& at) { return at.dir + kDirSeparator + at.fileName; }
+
+// Why a file could not be created at the location, as far as can be told.
+QString cannotCreateReason(const PlaylistLocation& at) {
+  if (at.fileName.isEmpty()) return QStringLiteral("no file name was given");
+  const QFileInfo target(fullPath(at));
+  if (!QFileInfo(target.absolutePath()).isDir()) return QStringLiteral("its directory does not exist");
+  if (target.isDir()) return QStringLiteral("that name is a directory");
+  if (target.exists() && (!target.isWritable() || !(target.permissions() & QFile::WriteOwner))) {
+    return QStringLiteral("the file is read-only");
+  }
+  return QStringLiteral("the directory cannot be written to");
+}
+
+}  // namespace
+
+PlaylistLoadResult loadPlaylist(MainWindowState& state, const PlaylistLocation& at) {
+  if (at.fileName.isEmpty()) {
+    PlaylistLoadResult nothing;
+    nothing.status = PlaylistLoadStatus::NoFile;
+    nothing.entries = state.trackNames.size();
+    return nothing;
+  }
+  return load(state, at, Record::OnceOpen);
+}
+
+PlaylistLoadResult fredtemp(MainWindowState& state, const PlaylistLocation& at) {
+  return load(state, at, Record::BeforeOpen);
+}
+
+std::optional<QString> loadReport(const PlaylistLoadResult& result, const PlaylistLocation& at) {
+  switch (result.status) {
+    case PlaylistLoadStatus::Loaded:
+    case PlaylistLoadStatus::NoFile:
+      return std::nullopt;
+    case PlaylistLoadStatus::Unreadable:
+      return QStringLiteral("The playlist %1 could not be read.").arg(fullPath(at));
+    case PlaylistLoadStatus::PlaylistFull:
+      return QStringLiteral("The playlist %1 holds more entries than a playlist can: only the "
+                            "first %2 were loaded.")
+          .arg(fullPath(at))
+          .arg(kMaxEntries);
+  }
+  return std::nullopt;
 }
 
 PlaylistSaveResult savePlaylist(const MainWindowState& state, const PlaylistLocation& at) {
@@ -73,6 +130,26 @@ PlaylistSaveResult savePlaylist(const MainWindowState& state, const PlaylistLoca
   if (!created) result.status = PlaylistSaveStatus::CannotCreate;
   else if (!allWritten || !replaced) result.status = PlaylistSaveStatus::WriteFailed;
   return result;
+}
+
+std::optional<QString> saveReport(const PlaylistSaveResult& result, const PlaylistLocation& at) {
+  switch (result.status) {
+    case PlaylistSaveStatus::CannotCreate:
+      return QStringLiteral("The playlist could not be saved as %1: %2.")
+          .arg(fullPath(at), cannotCreateReason(at));
+    case PlaylistSaveStatus::WriteFailed:
+      return QStringLiteral("The playlist could not be saved as %1: writing the file failed "
+                            "(is the disk full?). The file was left as it was.")
+          .arg(fullPath(at));
+    case PlaylistSaveStatus::Saved:
+      break;
+  }
+  if (result.skipped == 0) return std::nullopt;
+  return QStringLiteral("The playlist was saved as %1, without %2 %3 whose name holds a line "
+                        "break: a playlist file cannot store such a name.")
+      .arg(fullPath(at))
+      .arg(result.skipped)
+      .arg(result.skipped == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
 }
 
 }  // namespace tunorama

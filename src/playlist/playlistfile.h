@@ -3,9 +3,12 @@
 // followed directly by its name, every line ended by CR LF, no header. An
 // empty playlist is a file of 0 bytes. Reading follows the line scanner: CR is
 // dropped anywhere, LF alone ends a line, text after the last LF is not read.
+#include "core/linefile.h"
 #include "core/mainwindowstate.h"
 
 #include <QString>
+#include <climits>
+#include <optional>
 
 namespace tunorama {
 
@@ -16,9 +19,14 @@ struct PlaylistLocation {
   QString fileName;
 };
 
+// The longest playlist line that is read: one longer than a path can be on
+// this system cannot name a file, and is left out.
+inline constexpr LineLimit kPlaylistLineLimit{PATH_MAX - 1, LongLine::Drop};
+
 enum class PlaylistLoadStatus {
   Loaded,
-  Unreadable,    // no file name, a missing or unreadable file, or a read error
+  NoFile,        // no file was picked: nothing happened
+  Unreadable,    // a missing or unreadable file, or a read error
   PlaylistFull,  // the file holds more entries than a playlist can address
 };
 
@@ -30,22 +38,29 @@ struct PlaylistLoadResult {
   bool closeDialog() const { return status == PlaylistLoadStatus::Loaded; }
 };
 
-// Replaces the playlist with the file's entries. Before it opens the file it
-// empties the playlist (no selection event), resets currentTrack to 0 and
-// records the location in lastPlaylistDir/lastPlaylistFile. Once at least one
-// entry is loaded the title becomes "Tunorama - <file name>".
+// The Load Playlist button. With no file name it does nothing. Otherwise it
+// opens the file first; only once the file is open does it empty the
+// playlist (no selection event), reset currentTrack to 0 and record the
+// location in lastPlaylistDir/lastPlaylistFile, so that a file that cannot be
+// opened costs neither an edited playlist nor the stored location. Once at
+// least one entry is loaded the title becomes "Tunorama - <file name>".
 //
-// Lines: an empty line is skipped; a line that does not start with '/' is
-// taken relative to the playlist file's own directory. A failure ends the
-// load where it happened and keeps what was done: the entries read so far
-// stay. The player and the selection handlers are not touched.
+// Lines: an empty line is skipped, and so is one too long to name a file; a
+// line that does not start with '/' is taken relative to the playlist file's
+// own directory. A failure after the open ends the load where it happened and
+// keeps what was done: the entries read so far stay. The player and the
+// selection handlers are not touched.
 PlaylistLoadResult loadPlaylist(MainWindowState& state, const PlaylistLocation& at);
 
-// The Load dialog's entry point for start-up: the same load, so that restoring
-// the last playlist and the Load Playlist button cannot drift apart.
-inline PlaylistLoadResult fredtemp(MainWindowState& state, const PlaylistLocation& at) {
-  return loadPlaylist(state, at);
-}
+// Start-up's load of the playlist the last run stored: the same, except that
+// it empties the playlist and records the location before it opens the file,
+// so that a stored playlist that cannot be opened now keeps its place in the
+// last-playlist files for the next run.
+PlaylistLoadResult fredtemp(MainWindowState& state, const PlaylistLocation& at);
+
+// What the user is told after the Load Playlist button, or nothing when the
+// load was complete or no file was picked.
+std::optional<QString> loadReport(const PlaylistLoadResult& result, const PlaylistLocation& at);
 
 enum class PlaylistSaveStatus {
   Saved,
@@ -58,13 +73,18 @@ struct PlaylistSaveResult {
   // Entries left out because a CR or LF in their path would split the line
   // and load back as different entries.
   int skipped = 0;
-  // The Save dialog closes whatever happened.
-  static constexpr bool closeDialog() { return true; }
+  // A save that wrote nothing keeps the Save dialog open, so that the user
+  // can pick another place or name.
+  bool closeDialog() const { return status == PlaylistSaveStatus::Saved; }
 };
 
 // Writes the playlist to the file at dir + '/' + fileName, replacing a file
 // of that name without asking. Never stops early: a failing step is skipped
 // and the next one runs. The state is not changed.
 PlaylistSaveResult savePlaylist(const MainWindowState& state, const PlaylistLocation& at);
+
+// What the user is told after the Save button: the file and why nothing was
+// written, or which entries were left out; nothing after a complete save.
+std::optional<QString> saveReport(const PlaylistSaveResult& result, const PlaylistLocation& at);
 
 }  // namespace tunorama

@@ -6,15 +6,12 @@
 #include "ui/form5.h"
 #include "ui/form6.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 namespace tunorama {
 
-DialogHost::DialogHost(MainWindowState& state, LyricAuthoring& lyrics,
+DialogHost::DialogHost(MainWindowState& state, Prompt& prompt, LyricAuthoring& lyrics,
                        std::function<void()> showHelp, QWidget* mainWindow)
-    : state_(state), lyrics_(lyrics), showHelp_(std::move(showHelp)), mainWindow_(mainWindow) {}
+    : state_(state), prompt_(prompt), lyrics_(lyrics), showHelp_(std::move(showHelp)), mainWindow_(mainWindow) {}
 
 DialogHost::~DialogHost() {
   delete form2_.data();
@@ -22,12 +19,6 @@ DialogHost::~DialogHost() {
   delete form4_.data();
   delete form5_.data();
   delete form6_.data();
-}
-
-QString DialogHost::addFilesStartDirectory() {
-  const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
-  if (!music.isEmpty() && QFileInfo(music).isDir()) return music;
-  return QDir::homePath();
 }
 
 Form2* DialogHost::addFilesIfOpen() const { return form2_; }
@@ -55,14 +46,12 @@ void DialogHost::bringToFront(DialogWindow& dialog) {
 
 Form2& DialogHost::addFiles() {
   if (form2_) return *form2_;
-  Form2& form = track(form2_, new Form2(state_, mainWindow_));
-  form.setDirectory(addFilesStartDirectory());
-  return form;
+  return track(form2_, new Form2(state_, mainWindow_));
 }
 
 Form3& DialogHost::load() {
   if (form3_) return *form3_;
-  return track(form3_, new Form3(state_, mainWindow_));
+  return track(form3_, new Form3(state_, prompt_, mainWindow_));
 }
 
 void DialogHost::showAddFiles() {
@@ -74,7 +63,7 @@ void DialogHost::showLoad() {
 }
 
 void DialogHost::showSave() {
-  if (!form4_) track(form4_, new Form4(state_, mainWindow_));
+  if (!form4_) track(form4_, new Form4(state_, prompt_, mainWindow_));
   bringToFront(*form4_);
 }
 

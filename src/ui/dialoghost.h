@@ -12,6 +12,7 @@ class QWidget;
 namespace tunorama {
 
 struct MainWindowState;
+class Prompt;
 class LyricAuthoring;
 class DialogWindow;
 class Form2;
@@ -24,16 +25,13 @@ class DialogHost {
  public:
   // mainWindow becomes the parent of the tool dialogs (they stay above it
   // and go with it); the Welcome window is a top-level window of its own.
-  DialogHost(MainWindowState& state, LyricAuthoring& lyrics, std::function<void()> showHelp,
-             QWidget* mainWindow);
+  // prompt tells the user about failed loads and saves.
+  DialogHost(MainWindowState& state, Prompt& prompt, LyricAuthoring& lyrics,
+             std::function<void()> showHelp, QWidget* mainWindow);
   // Deletes the dialogs that are still there.
   ~DialogHost();
   DialogHost(const DialogHost&) = delete;
   DialogHost& operator=(const DialogHost&) = delete;
-
-  // Where a newly created Add Files dialog starts: the user's Music
-  // directory, or home when there is none.
-  static QString addFilesStartDirectory();
 
   void showAddFiles();
   void showLoad();
@@ -42,7 +40,8 @@ class DialogHost {
   void showWelcome();
 
   // The dialog, created without showing it when there is none (start-up
-  // prepares these two before the main window is shown).
+  // prepares these two before the main window is shown). A new dialog starts
+  // at the working directory; start-up moves the first Add Files dialog.
   Form2& addFiles();
   Form3& load();
 
@@ -63,6 +62,7 @@ class DialogHost {
   static void bringToFront(DialogWindow& dialog);
 
   MainWindowState& state_;
+  Prompt& prompt_;
   LyricAuthoring& lyrics_;
   std::function<void()> showHelp_;
   QWidget* mainWindow_;

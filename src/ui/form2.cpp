@@ -49,11 +49,11 @@ Form2::Form2(MainWindowState& state, QWidget* parent)
   connect(command1_, &QPushButton::clicked, this, &QWidget::close);
 
   setTabChain({command2_, dir1_, file1_, combo1_, command1_});
+  fitCaptions(this);
 }
 
 void Form2::addSelectedFiles() {
-  const QString dir = file1_->directory() + u'/';
-  for (const QString& name : file1_->selectedNamesInListOrder()) addTrack(state_, name, dir);
+  tunorama::addSelectedFiles(state_, file1_->directory(), file1_->selectedNamesInListOrder());
 }
 
 }  // namespace tunorama

@@ -20,10 +20,8 @@ class Form2 : public BrowsingDialog {
 
   explicit Form2(MainWindowState& state, QWidget* parent = nullptr);
 
-  // Appends every selected file to the playlist in the order the list shows
-  // them, each with the list's directory followed by the separator (so "/"
-  // gives "//", which still names the file). A file the playlist has no
-  // room for is skipped. Selection, current track and player stay as they are.
+  // The Add button: appends the selected files in the order the list shows
+  // them (addSelectedFiles of the playlist).
   void addSelectedFiles();
 
   QComboBox* patternBox() const { return combo1_; }

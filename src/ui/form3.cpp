@@ -1,5 +1,6 @@
 #include "ui/form3.h"
 
+#include "core/services.h"
 #include "playlist/playlistfile.h"
 #include "ui/dirlistwidget.h"
 #include "ui/filelistwidget.h"
@@ -8,10 +9,11 @@
 
 namespace tunorama {
 
-Form3::Form3(MainWindowState& state, QWidget* parent)
+Form3::Form3(MainWindowState& state, Prompt& prompt, QWidget* parent)
     : BrowsingDialog(parent, Kind::Tool, QStringLiteral("Load"), QRect(2700, 1410, 3795, 3825),
                      QRect(30, 30, 1695, 3240), QRect(1740, 30, 1950, 3210), QStringLiteral("*.ply")),
       state_(state),
+      prompt_(prompt),
       command1_(new QPushButton(QStringLiteral("Load Playlist"), this)) {
   command1_->setObjectName(QStringLiteral("Command1"));
 
@@ -22,6 +24,7 @@ Form3::Form3(MainWindowState& state, QWidget* parent)
   connect(command1_, &QPushButton::clicked, this, &Form3::loadPlaylistNow);
 
   setTabChain({file1_, dir1_, command1_});
+  fitCaptions(this);
 }
 
 void Form3::setFileName(const QString& name) {
@@ -30,7 +33,9 @@ void Form3::setFileName(const QString& name) {
 }
 
 bool Form3::loadPlaylistNow() {
-  const PlaylistLoadResult result = loadPlaylist(state_, {directory(), fileName_});
+  const PlaylistLocation at{directory(), fileName_};
+  const PlaylistLoadResult result = loadPlaylist(state_, at);
+  if (const auto text = loadReport(result, at)) prompt_.inform(kAppTitle, *text);
   if (result.closeDialog()) close();
   return result.status == PlaylistLoadStatus::Loaded;
 }

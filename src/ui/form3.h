@@ -8,12 +8,14 @@ class QPushButton;
 namespace tunorama {
 
 struct MainWindowState;
+class Prompt;
 
 class Form3 : public BrowsingDialog {
   Q_OBJECT
 
  public:
-  explicit Form3(MainWindowState& state, QWidget* parent = nullptr);
+  // prompt tells the user why a picked playlist could not be loaded.
+  Form3(MainWindowState& state, Prompt& prompt, QWidget* parent = nullptr);
 
   // The name the load uses. Clicking a file sets it; start-up sets the name
   // stored by the last run, which need not be listed (a name without
@@ -21,15 +23,16 @@ class Form3 : public BrowsingDialog {
   void setFileName(const QString& name);
   QString fileName() const { return fileName_; }
 
-  // The Load Playlist button (start-up's fredtemp): loads directory() and
-  // fileName(), closes the dialog when the load is complete and returns
-  // whether it was.
+  // The Load Playlist button: loads directory() and fileName() (with no
+  // file picked it does nothing), tells the user what went wrong, closes the
+  // dialog when the load is complete and returns whether it was.
   bool loadPlaylistNow();
 
   QPushButton* loadButton() const { return command1_; }
 
  private:
   MainWindowState& state_;
+  Prompt& prompt_;
   QPushButton* command1_;
   QString fileName_;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// Save: pick a directory and a name and write the playlist there. The dialog
-// closes after every attempt, successful or not.
+// Save: pick a directory and a name and write the playlist there. A save
+// that wrote nothing is told in a message box and leaves the dialog open.
 #include "ui/browsingdialog.h"
 
 class QLineEdit;
@@ -9,16 +9,19 @@ class QPushButton;
 namespace tunorama {
 
 struct MainWindowState;
+class Prompt;
 
 class Form4 : public BrowsingDialog {
   Q_OBJECT
 
  public:
-  explicit Form4(MainWindowState& state, QWidget* parent = nullptr);
+  // prompt tells the user why a save failed or what it left out.
+  Form4(MainWindowState& state, Prompt& prompt, QWidget* parent = nullptr);
 
   // The Save button: writes the playlist to directory() and the name box's
-  // text as it stands (an existing file is replaced without asking), then
-  // closes the dialog.
+  // text as it stands (an existing file is replaced without asking), tells
+  // the user about a failure or left-out entries, and closes the dialog when
+  // the file was written.
   void savePlaylistNow();
 
   QLineEdit* nameBox() const { return text1_; }
@@ -26,6 +29,7 @@ class Form4 : public BrowsingDialog {
 
  private:
   const MainWindowState& state_;
+  Prompt& prompt_;
   QLineEdit* text1_;
   QPushButton* command1_;
 };

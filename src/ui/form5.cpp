@@ -81,6 +81,7 @@ Form5::Form5(std::function<void()> showHelp, QWidget* parent)
   connect(command2_, &QPushButton::clicked, this, &QWidget::close);
 
   setTabChain({command1_, command2_});
+  fitCaptions(this);
 }
 
 void Form5::help() {

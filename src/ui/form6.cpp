@@ -25,6 +25,7 @@ Form6::Form6(LyricAuthoring& lyrics, QWidget* parent)
   connect(command1_, &QPushButton::clicked, this, &Form6::loadTextNow);
 
   setTabChain({text1_, command1_, file1_, dir1_});
+  fitCaptions(this);
 }
 
 bool Form6::loadTextNow() {

@@ -58,6 +58,9 @@ QScrollBar* scrollBar(QWidget* parent, const char* name, QRect geometry, int sma
   s->setGeometry(geometry);
   s->setSingleStep(small);
   s->setPageStep(large);
+  // A scroll bar takes no focus by default; these are moved with the
+  // keyboard too, so they belong in the Tab order.
+  s->setFocusPolicy(Qt::StrongFocus);
   return s;
 }
 
@@ -81,13 +84,14 @@ MainWindow::MainWindow(PlayerCore& core, Session& session, HelpOpener& help, QWi
     : core_(core), session_(session), help_(help), video_(videoBox) {
   quitApplication = [] { QCoreApplication::exit(0); };
   setWindowIcon(appIcon());
-  dialogs_ = std::make_unique<DialogHost>(core_.state, core_.lyrics(),
-                                          [this] { help_.openHelpPage(); }, this);
+  dialogs_ = std::make_unique<DialogHost>(core_.state, core_.prompt(), core_.lyrics(),
+                                          [this] { session_.showHelpPage(help_); }, this);
   buildControls();
   buildKaraokePanel();
   buildMenus();
   setFocusOrder();
   bindState();
+  fitCaptions(centralWidget());
   for (QWidget* w : karaokePanel_) w->setVisible(false);
   resize(units(9480), units(5475) + menuBar()->sizeHint().height());
   move(units(1230), units(1035));
@@ -115,23 +119,24 @@ void MainWindow::buildControls() {
 
   auto* frame3 = frame(c, "Frame3", QStringLiteral("Controls"), unitRect(6180, 60, 2355, 855));
   struct Transport {
-    const char* name;
+    const char* objectName;
     int left;
     QIcon icon;
     std::function<void()> run;
-    const char* tip;
+    const char* name;  // what the picture stands for, told by screen readers and tooltips
   };
   const Transport transportButtons[] = {
       {"Command6", 90, themeIcon("media-playback-start", QStyle::SP_MediaPlay), [&t] { t.playCurrent(); }, "Play"},
       {"Command7", 630, themeIcon("media-playback-stop", QStyle::SP_MediaStop), [&t] { t.stopPlayback(); }, "Stop"},
-      {"Command9", 1170, themeIcon("media-skip-backward", QStyle::SP_MediaSkipBackward), [&t] { t.previousTrack(); }, "Previous"},
-      {"Command8", 1710, themeIcon("media-skip-forward", QStyle::SP_MediaSkipForward), [&t] { t.nextTrack(); }, "Next"},
+      {"Command9", 1170, themeIcon("media-skip-backward", QStyle::SP_MediaSkipBackward), [&t] { t.previousTrack(); }, "Previous Track"},
+      {"Command8", 1710, themeIcon("media-skip-forward", QStyle::SP_MediaSkipForward), [&t] { t.nextTrack(); }, "Next Track"},
   };
   for (const auto& b : transportButtons) {
-    QPushButton* p = button(frame3, b.name, QString(), unitRect(b.left, 210, 555, 555));
+    QPushButton* p = button(frame3, b.objectName, QString(), unitRect(b.left, 210, 555, 555));
     p->setIcon(b.icon);
     p->setIconSize(QSize(24, 24));
-    p->setToolTip(QString::fromLatin1(b.tip));
+    p->setAccessibleName(QString::fromLatin1(b.name));
+    p->setToolTip(QString::fromLatin1(b.name));
     connect(p, &QPushButton::clicked, this, b.run);
   }
 
@@ -140,6 +145,12 @@ void MainWindow::buildControls() {
   list3_->setObjectName(QStringLiteral("List3"));
   list3_->setGeometry(unitRect(6210, 1230, 2325, 1815));
   list3_->setUniformItemSizes(true);
+  // Delete on the playlist is Remove.
+  auto* deleteKey = new QAction(list3_);
+  deleteKey->setShortcut(QKeySequence::Delete);
+  deleteKey->setShortcutContext(Qt::WidgetShortcut);
+  list3_->addAction(deleteKey);
+  connect(deleteKey, &QAction::triggered, this, [this] { core_.removeTrack(); });
 
   auto* remove = button(c, "Command3", QStringLiteral("Remove"), unitRect(8610, 1620, 795, 405));
   connect(remove, &QPushButton::clicked, this, [this] { core_.removeTrack(); });
@@ -302,7 +313,7 @@ void MainWindow::buildMenus() {
 
   QMenu* help = bar->addMenu(QStringLiteral("Help"));
   help->setObjectName(QStringLiteral("hlpi"));
-  entry(help, "h2u", QStringLiteral("How To Use"), [this] { help_.openHelpPage(); });
+  entry(help, "h2u", QStringLiteral("How To Use"), [this] { session_.showHelpPage(help_); });
   entry(help, "abo", QStringLiteral("About"), [this] { showAbout(); });
 }
 
@@ -335,15 +346,16 @@ void MainWindow::startUp() {
   timer_->start();
 }
 
-void MainWindow::setOuterHeight(int heightUnits) {
+void MainWindow::setOuterHeight(bool panelOpen) {
   const int frameExtra = frameGeometry().height() - geometry().height();
-  resize(width(), units(heightUnits) - frameExtra);
+  const int outer = karaokeOuterHeight(panelOpen, frameExtra, menuBar()->height());
+  resize(width(), outer - frameExtra);
 }
 
 void MainWindow::onKaraokeToggled() {
   const bool on = karaoke_->isChecked();
   if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
-    setOuterHeight(on ? 8130 : 6165);
+    setOuterHeight(on);
   }
   for (QWidget* w : karaokePanel_) w->setVisible(on);
 }

@@ -25,6 +25,7 @@ class PlayerCore;
 class Session;
 class HelpOpener;
 class DialogHost;
+class ShortcutGate;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -66,7 +67,8 @@ class MainWindow : public QMainWindow {
   void bindBar(QScrollBar* view, BoundedValue& bar);
   void bindFlag(QCheckBox* view, Observed<bool>& flag);
   void checkFirstRun();
-  void setOuterHeight(int units);
+  // The height for the karaoke panel open or closed (karaokeOuterHeight).
+  void setOuterHeight(bool panelOpen);
 
   PlayerCore& core_;
   Session& session_;
@@ -87,6 +89,7 @@ class MainWindow : public QMainWindow {
   QLabel* label5_ = nullptr;
   QList<QWidget*> karaokePanel_;
   QList<std::function<void()>> flushers_;
+  ShortcutGate* shortcutGate_ = nullptr;
 };
 
 }  // namespace tunorama

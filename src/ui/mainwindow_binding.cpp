@@ -4,6 +4,7 @@
 // code does, so the chains come to rest in the same way.
 #include "app/playercore.h"
 #include "ui/mainwindow.h"
+#include "ui/shortcutgate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -47,6 +48,8 @@ void MainWindow::flushLists() {
 }
 
 void MainWindow::bindText(QLineEdit* view, ObservedText& text, bool userEdits) {
+  if (!shortcutGate_) shortcutGate_ = new ShortcutGate(this);
+  shortcutGate_->watch(view);
   QPointer<QLineEdit> guard(view);
   view->setText(text.get());
   text.subscribe([guard, &text] {
@@ -91,7 +94,7 @@ void MainWindow::bindState() {
 
   bindList(list3_, s.trackNames, &s.selectedTrack);
   bindList(list1_, s.cueFrames, &s.selectedCue);
-  bindList(list2_, s.cueCaptions, nullptr);
+  bindList(list2_, s.cueCaptions, &s.selectedCue);
   auto bindSelection = [this](QListWidget* view, ListSelection& sel) {
     QPointer<QListWidget> guard(view);
     sel.subscribe([this, guard, &sel] {
@@ -105,7 +108,14 @@ void MainWindow::bindState() {
     });
   };
   bindSelection(list3_, s.selectedTrack);
+  // The cue times and their captions read as one table: one selection, one
+  // scroll position.
   bindSelection(list1_, s.selectedCue);
+  bindSelection(list2_, s.selectedCue);
+  QScrollBar* framesBar = list1_->verticalScrollBar();
+  QScrollBar* captionsBar = list2_->verticalScrollBar();
+  connect(framesBar, &QScrollBar::valueChanged, captionsBar, &QScrollBar::setValue);
+  connect(captionsBar, &QScrollBar::valueChanged, framesBar, &QScrollBar::setValue);
 
   bindText(qobject_cast<QLineEdit*>(find("Text2")), s.positionText, true);
   bindText(qobject_cast<QLineEdit*>(find("Text3")), s.selStartText, true);

@@ -398,7 +398,7 @@ TEST(Obstacles, LoadersFailCleanlyAndWritersLeaveTheObstacle) {
       const PlaylistLoadResult loaded = loadPlaylist(p.s(), {dir, "list.ply"});
       EXPECT_EQ(loaded.status, PlaylistLoadStatus::Unreadable);
       EXPECT_FALSE(loaded.closeDialog());
-      EXPECT_EQ(p.s().trackNames.size(), 0);
+      EXPECT_EQ(p.s().trackNames.items(), QStringList{"kept.mp3"});  // the file never opened
 
       p.s().trackNames.append("b.mp3");
       p.s().trackDirs.append("/m/");

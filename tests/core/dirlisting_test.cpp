@@ -43,6 +43,14 @@ TEST(DirListing, PatternMatching) {
       {"", "*", true},
       {"straße.txt", "STRASSE.TXT", false},  // one character stands for one, folding never widens
       {"ÄRGER.txt", "ärger.*", true},
+      // Several patterns separated by ';': a name matching any of them.
+      {"a.mp3", "*.mp3;*.wav", true},
+      {"a.wav", "*.mp3;*.wav", true},
+      {"a.mid", "*.mp3;*.wav", false},
+      {"a.wav", "*.mp3; *.wav ", true},  // blanks around a pattern are left out
+      {"a.wav", "*.mp3;", false},         // an empty pattern matches nothing
+      {"README", "*.mp3;*.*", true},
+      {"a;b.mp3", "a;b.mp3", false},      // ';' always separates
   };
   for (const MatchCase& c : cases) {
     EXPECT_EQ(matchesPattern(QString::fromUtf8(c.name), QString::fromUtf8(c.pattern)), c.matches)

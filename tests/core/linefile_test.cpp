@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,6 +126,10 @@ TEST(LineScanner, DeliversLinesEndingInLfAndDropsCr) {
       {"", {}},
       {"61 62 63", {}},
       {"2C 22 20 0A", {",\" "}},
+      // A byte-order mark is dropped at the start of a file only.
+      {"EF BB BF 61 0D 0A", {"a"}},
+      {"EF BB BF 0A", {""}},
+      {"61 0A EF BB BF 62 0A", {"a", QChar(0xFEFF) + QString("b")}},
   };
   TempDir dir;
   for (const auto& c : cases) {
@@ -145,6 +150,80 @@ TEST(LineScanner, LinesLongerThanOneReadBlockStayWhole) {
   ASSERT_EQ(lines.size(), 2);
   EXPECT_EQ(lines[0].size(), 200'000);
   EXPECT_EQ(lines[1], lines[0]);
+}
+
+// A line is held only up to its limit; the rest of it is cut or the whole
+// line dropped, and the lines after it are read as usual.
+TEST(LineScanner, LongLinesAreCutOrDroppedAndTheScanGoesOn) {
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    LineLimit limit;
+    QStringList lines;
+  };
+  const QString e2 = QString::fromUtf8("\xc3\xa9\xc3\xa9");
+  const Case cases[] = {
+      {"at the limit", "abcd\nxy\n", {4, LongLine::Cut}, {"abcd", "xy"}},
+      {"cut", "abcdefgh\nxy\n", {4, LongLine::Cut}, {"abcd", "xy"}},
+      {"dropped", "abcdefgh\nxy\n", {4, LongLine::Drop}, {"xy"}},
+      {"CRs do not count", "a\rb\rc\rd\r\n", {4, LongLine::Drop}, {"abcd"}},
+      {"cut between characters", "\xc3\xa9\xc3\xa9\xc3\xa9\n", {5, LongLine::Cut}, {e2}},
+      {"dropped last line", "xy\nabcdefgh\n", {4, LongLine::Drop}, {"xy"}},
+  };
+  TempDir dir;
+  const QString f = dir.file("lines");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(writeBytes(f, c.bytes));
+    QStringList lines;
+    EXPECT_TRUE(scanLines(f, [&](const QString& l) {
+      lines << l;
+      return true;
+    }, c.limit));
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+// A file with no line end, as a large binary picked by mistake, is never
+// held whole: what is kept of a line and of a first line is bounded.
+TEST(LineScanner, DefaultLimitBoundsEveryRead) {
+  TempDir dir;
+  const QString f = dir.file("huge");
+  const QByteArray huge(3 * int(kMaxLineBytes), 'q');
+  ASSERT_TRUE(writeBytes(f, huge + "\nz\n"));
+  const QStringList lines = scanAll(f);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0].size(), qsizetype(kMaxLineBytes));
+  EXPECT_EQ(lines[1], QString("z"));
+  ASSERT_TRUE(writeBytes(f, huge));
+  EXPECT_EQ(readFirstLine(f).value_or("").size(), qsizetype(kMaxLineBytes));
+  EXPECT_EQ(readFirstField(f).value_or("").size(), qsizetype(kMaxLineBytes));
+}
+
+// A FIFO or a device where a line file is expected fails at once: the open
+// must not wait for a writer. Run in a child with an alarm, so that a read
+// that blocks shows as a failure rather than a hung test.
+TEST(LineFiles, SpecialFilesFailWithoutBlocking) {
+  TempDir dir;
+  const QString fifo = dir.file("lastdir.ini");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::alarm(60);
+    int failures = 0;
+    for (const QString& p : {fifo, QStringLiteral("/dev/zero"), QStringLiteral("/dev/null")}) {
+      failures += !scanLines(p, [](const QString&) { return true; });
+      failures += !readFirstLine(p);
+      failures += !readFirstField(p);
+    }
+    ::_exit(failures == 9 && !FileChannel::busy() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "a read blocked on the FIFO";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(LineScanner, FailingHandlerEndsTheScanThere) {
@@ -170,7 +249,11 @@ TEST(LineFiles, ReadFirstLineAndField) {
       {"61 62 63", QString("abc"), QString("abc")},
       {"61 62 2C 63 64 0D 0A", QString("ab,cd"), QString("ab")},
       {"20 20 41 42 0D 0A", QString("  AB"), QString("AB")},
-      {"61 0A 62 0D 0A", QString("a\nb"), QString("a")},
+      // A first line ends at LF too (files edited with LF-only line ends).
+      {"61 0A 62 0D 0A", QString("a"), QString("a")},
+      {"2F 6D 2F 0A", QString("/m/"), QString("/m/")},
+      {"EF BB BF 2F 6D 2F 0D 0A", QString("/m/"), QString("/m/")},
+      {"EF BB BF", QString(""), QString("")},
       {"0D 0A", QString(""), QString("")},
       {"22 61 2C 62 22 2C 63 0D 0A", QString("\"a,b\",c"), QString("a,b")},
       {"", std::nullopt, std::nullopt},

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(scanLines(path, [&](const QString& line) {
     if (!line.isEmpty()) expected << (line.startsWith(u'/') ? line : dir + u'/' + line);
     return true;
-  }));
+  }, kPlaylistLineLimit));
 
   MainWindowState state;
   const PlaylistLoadResult loaded = loadPlaylist(state, {dir, QStringLiteral("list.ply")});

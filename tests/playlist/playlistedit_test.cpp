@@ -228,6 +228,36 @@ TEST_F(PlaylistEditTest, AddStopsAtTheLargestAddressablePlaylist) {
   EXPECT_EQ(state.trackNames.at(kMaxEntries - 1), QStringLiteral("last.mp3"));
 }
 
+// The Add button of Add Files: the selected names in the order given (the
+// list's order), each with the directory and one separator after it.
+TEST_F(PlaylistEditTest, AddSelectedFilesJoinsDirectoryAndNameInOrder) {
+  const struct {
+    const char* what;
+    QString dir;
+    QStringList names;
+    QStringList dirs;  // expected
+  } cases[] = {
+      {"a directory", "/m/x", {"c.mp3", "a.mp3"}, {"/m/x/", "/m/x/"}},
+      {"the root directory doubles its separator", "/", {"a.mp3"}, {"//"}},
+      {"nothing selected", "/m", {}, {}},
+      {"the same file twice", "/m", {"a.mp3", "a.mp3"}, {"/m/", "/m/"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MainWindowState s;
+    addTrack(s, "old.mp3", "/o/");
+    EXPECT_EQ(addSelectedFiles(s, c.dir, c.names), c.names.size());
+    EXPECT_EQ(s.trackNames.items(), QStringList{"old.mp3"} + c.names);
+    EXPECT_EQ(s.trackDirs.items(), QStringList{"/o/"} + c.dirs);
+    EXPECT_EQ(s.selectedTrack.get(), -1);
+    EXPECT_EQ(s.currentTrack, 0);
+  }
+  MainWindowState full;
+  for (int i = 0; i < kMaxEntries - 1; ++i) addTrack(full, "x", "/");
+  EXPECT_EQ(addSelectedFiles(full, "/m", {"a.mp3", "b.mp3"}), 1);
+  EXPECT_EQ(full.trackNames.at(kMaxEntries - 1), "a.mp3");
+}
+
 TEST_F(PlaylistEditTest, ClrbeatResetsOnlyCurrentTrack) {
   fill({"A", "B"});
   ASSERT_TRUE(state.selectedTrack.set(1));

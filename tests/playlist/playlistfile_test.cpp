@@ -5,6 +5,7 @@
 #include "support/testutil.h"
 
 #include <QFile>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace tunorama {
@@ -93,6 +94,10 @@ TEST_F(PlaylistFileTest, LoadReadsLinesAsTheScannerDelivers) {
       {"relative path", "sub/y.mp3\n../z.mp3\n", {d + "sub/y.mp3", d + "../z.mp3"}},
       {"Windows path is relative here", "C:\\M\\a.mp3\r\n", {d + "C:\\M\\a.mp3"}},
       {"Windows-1252 byte", hexBytes("2F 61 2F E9 2E 6D 70 33 0A"), {"/a/é.mp3"}},
+      {"byte-order mark", "\xEF\xBB\xBF/a/1.mp3\r\n/b/2.mp3\r\n", {"/a/1.mp3", "/b/2.mp3"}},
+      {"line too long to name a file", "/a/" + QByteArray(PATH_MAX, 'x') + "\n/b/2.mp3\n", {"/b/2.mp3"}},
+      {"longest line that can name a file", "/a/" + QByteArray(PATH_MAX - 4, 'x') + "\n",
+       {"/a/" + QString(PATH_MAX - 4, u'x')}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,7 +142,9 @@ TEST_F(PlaylistFileTest, LoadReplacesThePlaylistWithoutSelectionEvents) {
   EXPECT_EQ(s.windowTitle.get(), QStringLiteral("Tunorama - x.ply"));
 }
 
-TEST_F(PlaylistFileTest, FailedLoadKeepsWhatItDidAndLeavesTheDialogOpen) {
+// Start-up records the stored location before it opens the file, so that a
+// playlist it cannot open keeps its place in the last-playlist files.
+TEST_F(PlaylistFileTest, FailedStartUpLoadKeepsWhatItDidAndTheLocation) {
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ply"));
   for (const QString& name : {QStringLiteral("missing.ply"), QString(), QStringLiteral("folder.ply")}) {
     SCOPED_TRACE(name.toStdString());
@@ -146,7 +153,7 @@ TEST_F(PlaylistFileTest, FailedLoadKeepsWhatItDidAndLeavesTheDialogOpen) {
     s.currentTrack = 3;
     s.windowTitle = QStringLiteral("Tunorama - before.ply");
 
-    const auto r = loadPlaylist(s, at(name));
+    const auto r = fredtemp(s, at(name));
     EXPECT_EQ(r.status, PlaylistLoadStatus::Unreadable);
     EXPECT_FALSE(r.closeDialog());
     EXPECT_EQ(s.trackNames.size(), 0);
@@ -158,12 +165,44 @@ TEST_F(PlaylistFileTest, FailedLoadKeepsWhatItDidAndLeavesTheDialogOpen) {
   }
 }
 
+// The Load Playlist button touches nothing until the file is open: no file
+// picked, or one that cannot be opened, leaves an edited playlist and the
+// last-playlist fields as they were.
+TEST_F(PlaylistFileTest, ButtonLoadThatCannotOpenChangesNothing) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ply"));
+  const struct {
+    QString name;
+    PlaylistLoadStatus status;
+  } cases[] = {
+      {QString(), PlaylistLoadStatus::NoFile},
+      {QStringLiteral("missing.ply"), PlaylistLoadStatus::Unreadable},
+      {QStringLiteral("folder.ply"), PlaylistLoadStatus::Unreadable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    MainWindowState s;
+    fill(s, {{"old.mp3", "/o/"}});
+    s.currentTrack = 3;
+    s.lastPlaylistDir = QStringLiteral("/kept/");
+    s.lastPlaylistFile = QStringLiteral("kept.ply");
+
+    const auto r = loadPlaylist(s, at(c.name));
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_FALSE(r.closeDialog());
+    EXPECT_EQ(paths(s), QStringList{"/o/old.mp3"});
+    EXPECT_EQ(s.currentTrack, 3);
+    EXPECT_EQ(s.lastPlaylistDir, QStringLiteral("/kept/"));
+    EXPECT_EQ(s.lastPlaylistFile, QStringLiteral("kept.ply"));
+  }
+}
+
 TEST_F(PlaylistFileTest, LoadWhileTheFileChannelIsBusyFailsCleanly) {
   ASSERT_TRUE(writeBytes(dir.file("x.ply"), "/n/new.mp3\r\n"));
   LineWriter other;
   ASSERT_TRUE(other.open(dir.file("other.txt")));
   MainWindowState s;
   EXPECT_EQ(loadPlaylist(s, at("x.ply")).status, PlaylistLoadStatus::Unreadable);
+  EXPECT_EQ(s.lastPlaylistFile, QString());
   other.close();
   EXPECT_EQ(loadPlaylist(s, at("x.ply")).status, PlaylistLoadStatus::Loaded);
 }
@@ -183,7 +222,7 @@ TEST_F(PlaylistFileTest, LoadStopsAtTheLargestAddressablePlaylist) {
   EXPECT_EQ(s.windowTitle.get(), QStringLiteral("Tunorama - big.ply"));
 }
 
-TEST_F(PlaylistFileTest, SaveThatCannotCreateChangesNothingAndStillCloses) {
+TEST_F(PlaylistFileTest, SaveThatCannotCreateChangesNothingAndKeepsTheDialog) {
   ASSERT_TRUE(writeBytes(dir.file("locked.ply"), "/keep/me.mp3\r\n"));
   ASSERT_TRUE(QFile::setPermissions(dir.file("locked.ply"), QFileDevice::ReadOwner));
   ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
@@ -204,11 +243,60 @@ TEST_F(PlaylistFileTest, SaveThatCannotCreateChangesNothingAndStillCloses) {
     SCOPED_TRACE(c.what);
     const auto r = savePlaylist(s, c.where);
     EXPECT_EQ(r.status, PlaylistSaveStatus::CannotCreate);
-    EXPECT_TRUE(r.closeDialog());
+    EXPECT_FALSE(r.closeDialog());
     EXPECT_EQ(test::snapshotDir(dir.path()), before);
   }
   EXPECT_EQ(paths(s), QStringList{"/m/a.mp3"});
   EXPECT_FALSE(FileChannel::busy());
+}
+
+// Every failed or partial save and load tells the file and the reason; a
+// complete one, or a load with no file picked, tells nothing.
+TEST_F(PlaylistFileTest, ReportsNameTheFileAndTheReason) {
+  ASSERT_TRUE(writeBytes(dir.file("locked.ply"), "/keep/me.mp3\r\n"));
+  ASSERT_TRUE(QFile::setPermissions(dir.file("locked.ply"), QFileDevice::ReadOwner));
+  ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+  using Save = PlaylistSaveStatus;
+  const struct {
+    PlaylistSaveResult result;
+    PlaylistLocation at;
+    const char* reason;  // empty: no report
+  } saves[] = {
+      {{Save::CannotCreate, 0}, at(QString()), "no file name was given"},
+      {{Save::CannotCreate, 0}, at("sub"), "that name is a directory"},
+      {{Save::CannotCreate, 0}, {dir.file("nowhere"), "x.ply"}, "its directory does not exist"},
+      {{Save::CannotCreate, 0}, at("locked.ply"), "the file is read-only"},
+      {{Save::WriteFailed, 0}, at("x.ply"), "writing the file failed"},
+      {{Save::Saved, 2}, at("x.ply"), "without 2 entries whose name holds a line break"},
+      {{Save::Saved, 0}, at("x.ply"), ""},
+  };
+  for (const auto& c : saves) {
+    SCOPED_TRACE(c.reason);
+    const auto text = saveReport(c.result, c.at);
+    ASSERT_EQ(text.has_value(), *c.reason != 0);
+    if (!text) continue;
+    EXPECT_TRUE(text->contains(c.at.dir + '/' + c.at.fileName)) << text->toStdString();
+    EXPECT_TRUE(text->contains(QLatin1String(c.reason))) << text->toStdString();
+  }
+
+  using Load = PlaylistLoadStatus;
+  const struct {
+    Load status;
+    const char* reason;
+  } loads[] = {
+      {Load::Unreadable, "could not be read"},
+      {Load::PlaylistFull, "only the first 32767 were loaded"},
+      {Load::NoFile, ""},
+      {Load::Loaded, ""},
+  };
+  for (const auto& c : loads) {
+    SCOPED_TRACE(c.reason);
+    const auto text = loadReport({c.status, 0}, at("in.ply"));
+    ASSERT_EQ(text.has_value(), *c.reason != 0);
+    if (!text) continue;
+    EXPECT_TRUE(text->contains(dir.file("in.ply"))) << text->toStdString();
+    EXPECT_TRUE(text->contains(QLatin1String(c.reason))) << text->toStdString();
+  }
 }
 
 TEST_F(PlaylistFileTest, SaveLeavesOutPathsThatWouldSplitIntoOtherLines) {

@@ -111,8 +111,8 @@ class DialogsTest : public QObject {
     };
     Expect all[] = {
         {std::make_unique<Form2>(*state), "Add Files", {249, 255}, true, "Command2"},
-        {std::make_unique<Form3>(*state), "Load", {253, 255}, true, "File1"},
-        {std::make_unique<Form4>(*state), "Save", {244, 260}, true, "Dir1"},
+        {std::make_unique<Form3>(*state, *prompt), "Load", {253, 255}, true, "File1"},
+        {std::make_unique<Form4>(*state, *prompt), "Save", {244, 260}, true, "Dir1"},
         {std::make_unique<Form6>(*lyrics), "Load Text File", {244, 261}, true, "Text1"},
         {std::make_unique<Form5>([] {}), "Welcome to Tunorama", {388, 321}, false, "Command1"},
     };
@@ -187,6 +187,11 @@ class DialogsTest : public QObject {
     QCOMPARE(f.fileList()->pattern(), QStringLiteral("*.WAV"));
     QCOMPARE(f.patternBox()->count(), 13);  // typing adds no choices
 
+    // Several patterns at once.
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("*.mp3;*.wav"));
+    QCOMPARE(listed(f.fileList()), (QStringList{"a.mp3", "b.mp3", "c.mp3", "song.wav"}));
+
     f.patternBox()->setCurrentIndex(12);  // "*.*" from the list
     emit f.patternBox()->textActivated(f.patternBox()->currentText());
     QCOMPARE(listed(f.fileList()), all);
@@ -227,7 +232,7 @@ class DialogsTest : public QObject {
   }
 
   void freshAddFilesAfterDone() {
-    DialogHost host(*state, *lyrics, [] {}, nullptr);
+    DialogHost host(*state, *prompt, *lyrics, [] {}, nullptr);
     host.showAddFiles();
     QPointer<Form2> first = host.addFilesIfOpen();
     QVERIFY(first);
@@ -249,13 +254,19 @@ class DialogsTest : public QObject {
                                    "*.au", "*.asf", "*.wm", "*.wma", "*.qt", "*.*"}));
     QCOMPARE(second->fileList()->pattern(), QStringLiteral("*.mp3"));
     QVERIFY(second->fileList()->selectedItems().isEmpty());
-    QCOMPARE(second->directory(), QDir::cleanPath(DialogHost::addFilesStartDirectory()));
+    // Only start-up points the first dialog elsewhere: a new one starts at
+    // the working directory.
+    QCOMPARE(second->directory(), dir->path());
     QCOMPARE(state->trackNames.size(), 0);
   }
 
-  void loadBeforeAnyClickFailsAndStaysOpen() {
+  // Pressing Load Playlist before picking a file does nothing at all: the
+  // edited playlist and the stored location stay, and nothing is said.
+  void loadBeforeAnyClickDoesNothing() {
     addTrack(*state, QStringLiteral("old.mp3"), QStringLiteral("/x/"));
-    Form3 f(*state);
+    state->lastPlaylistDir = QStringLiteral("/lists/");
+    state->lastPlaylistFile = QStringLiteral("kept.ply");
+    Form3 f(*state, *prompt);
     open(&f);
     QVERIFY(QTest::qWaitForWindowActive(&f));
     // The file list has the focus; the view must not have made an entry
@@ -264,14 +275,32 @@ class DialogsTest : public QObject {
     QCOMPARE(f.fileList()->currentName(), QString());
 
     QTest::mouseClick(f.loadButton(), Qt::LeftButton);
-    QCOMPARE(state->trackNames.size(), 0);
+    QCOMPARE(state->trackNames.items(), QStringList{"old.mp3"});
+    QCOMPARE(state->lastPlaylistDir, QStringLiteral("/lists/"));
+    QCOMPARE(state->lastPlaylistFile, QStringLiteral("kept.ply"));
+    QCOMPARE(prompt->lastText, QString());
+    QVERIFY(f.isVisible());
+  }
+
+  // A picked file that cannot be opened (gone since the list was shown)
+  // is told, and costs neither the playlist nor the stored location.
+  void loadOfAFileThatCannotBeOpenedIsToldAndChangesNothing() {
+    addTrack(*state, QStringLiteral("old.mp3"), QStringLiteral("/x/"));
+    Form3 f(*state, *prompt);
+    open(&f);
+    click(f.fileList(), QStringLiteral("list.ply"));
+    QVERIFY(QFile::remove(path(QStringLiteral("list.ply"))));
+    QTest::mouseClick(f.loadButton(), Qt::LeftButton);
+    QCOMPARE(state->trackNames.items(), QStringList{"old.mp3"});
     QCOMPARE(state->lastPlaylistFile, QString());
+    QCOMPARE(prompt->lastTitle, QStringLiteral("Tunorama"));
+    QVERIFY2(prompt->lastText.contains(path(QStringLiteral("list.ply"))), qPrintable(prompt->lastText));
     QVERIFY(f.isVisible());
   }
 
   void loadClickedFileReplacesPlaylistAndCloses() {
     QVERIFY(writeBytes(path(QStringLiteral("list.ply")), "/music/one.mp3\r\ntwo.mp3\r\n"));
-    Form3* f = new Form3(*state);
+    Form3* f = new Form3(*state, *prompt);
     QPointer<Form3> alive(f);
     open(f);
     click(f->fileList(), QStringLiteral("list.ply"));
@@ -288,7 +317,7 @@ class DialogsTest : public QObject {
     // The stored name need not match "*.ply"; the stored directory ends in
     // the separator.
     QVERIFY(writeBytes(path(QStringLiteral("mylist")), "/music/one.mp3\r\n"));
-    DialogHost host(*state, *lyrics, [] {}, nullptr);
+    DialogHost host(*state, *prompt, *lyrics, [] {}, nullptr);
     Form3& f = host.load();
     QVERIFY(!f.isVisible());
     QVERIFY(!f.setDirectory(path(QStringLiteral("gone/"))));
@@ -311,7 +340,7 @@ class DialogsTest : public QObject {
     addTrack(*state, QStringLiteral("a.mp3"), QStringLiteral("/music/"));
     addTrack(*state, QStringLiteral("b.mp3"), QStringLiteral("//"));
     QVERIFY(writeBytes(path(QStringLiteral("old.ply")), "stale contents that are longer\r\n"));
-    Form4* f = new Form4(*state);
+    Form4* f = new Form4(*state, *prompt);
     QPointer<Form4> alive(f);
     open(f);
     QCOMPARE(f->nameBox()->text(), QStringLiteral("default.ply"));
@@ -326,17 +355,46 @@ class DialogsTest : public QObject {
     QVERIFY(!alive);
   }
 
-  void saveWithEmptyNameWritesNothingAndCloses() {
+  // A save that wrote nothing says where and why, and keeps the dialog open
+  // for another try; left-out entries are told after a save that closes it.
+  void failedOrPartialSaveIsTold() {
     addTrack(*state, QStringLiteral("a.mp3"), QStringLiteral("/music/"));
     const QStringList before = snapshotDir(dir->path());
-    Form4* f = new Form4(*state);
+    const struct {
+      QString name;
+      const char* told;
+      bool closes;
+    } cases[] = {
+        {QString(), "no file name was given", false},
+        {QStringLiteral("sub"), "that name is a directory", false},
+        {QStringLiteral("gone/x.ply"), "its directory does not exist", false},
+    };
+    for (const auto& c : cases) {
+      prompt->lastText.clear();
+      Form4* f = new Form4(*state, *prompt);
+      QPointer<Form4> alive(f);
+      open(f);
+      f->nameBox()->setText(c.name);
+      QTest::mouseClick(f->saveButton(), Qt::LeftButton);
+      flushDeletes();
+      QCOMPARE(bool(alive), !c.closes);
+      QCOMPARE(prompt->lastTitle, QStringLiteral("Tunorama"));
+      QVERIFY2(prompt->lastText.contains(QLatin1String(c.told)), qPrintable(prompt->lastText));
+      QVERIFY2(prompt->lastText.contains(path(c.name)), qPrintable(prompt->lastText));
+      delete alive.data();
+    }
+    QCOMPARE(snapshotDir(dir->path()), before);
+
+    addTrack(*state, QStringLiteral("two\nlines.mp3"), QStringLiteral("/music/"));
+    prompt->lastText.clear();
+    Form4* f = new Form4(*state, *prompt);
     QPointer<Form4> alive(f);
     open(f);
-    f->nameBox()->clear();
     QTest::mouseClick(f->saveButton(), Qt::LeftButton);
     flushDeletes();
     QVERIFY(!alive);
-    QCOMPARE(snapshotDir(dir->path()), before);
+    QVERIFY2(prompt->lastText.contains(QLatin1String("without 1 entry")), qPrintable(prompt->lastText));
+    QCOMPARE(readBytes(path(QStringLiteral("default.ply"))).value_or("?"), QByteArray("/music/a.mp3\r\n"));
   }
 
   void loadTextFileLoadsAndCloses() {
@@ -369,10 +427,10 @@ class DialogsTest : public QObject {
     auto* f2 = new Form2(*state);
     open(f2);
     f2->fileList()->selectAll();
-    auto* f3 = new Form3(*state);
+    auto* f3 = new Form3(*state, *prompt);
     open(f3);
     click(f3->fileList(), QStringLiteral("list.ply"));
-    auto* f4 = new Form4(*state);
+    auto* f4 = new Form4(*state, *prompt);
     open(f4);
     auto* f6 = new Form6(*lyrics);
     open(f6);
@@ -388,7 +446,7 @@ class DialogsTest : public QObject {
 
   void hostKeepsOneOfEachAndBringsItToTheFront() {
     int helps = 0;
-    DialogHost host(*state, *lyrics, [&] { ++helps; }, nullptr);
+    DialogHost host(*state, *prompt, *lyrics, [&] { ++helps; }, nullptr);
     host.showSave();
     QPointer<Form4> save = host.saveIfOpen();
     host.showLoadText();
@@ -465,6 +523,38 @@ class DialogsTest : public QObject {
     flushDeletes();
     QVERIFY(!alive);
     QCOMPARE(helps, 1);
+  }
+
+  // The launcher's outcome decides: one that fails or cannot be started,
+  // or a missing page, is reported with the page's path; a launcher that
+  // hands the page over is not.
+  void helpOpenerReportsALauncherThatFails() {
+    const TempDir tree;
+    QDir root(tree.path());
+    QVERIFY(root.mkpath(QStringLiteral("bin")));
+    QVERIFY(root.mkpath(QStringLiteral("share/tunorama/help")));
+    const QString page = tree.file(QStringLiteral("share/tunorama/help/index.html"));
+    QVERIFY(writeBytes(page, "<html>"));
+    const QString bin = tree.file(QStringLiteral("bin"));
+    const struct {
+      const char* launcher;
+      QString binDir;
+      bool reported;
+      QString path;
+    } cases[] = {
+        {"true", bin, false, page},
+        {"false", bin, true, page},
+        {"/nonexistent/launcher", bin, true, page},
+        {"true", tree.file(QStringLiteral("elsewhere/bin")), true,
+         tree.file(QStringLiteral("elsewhere/share/tunorama/help/index.html"))},
+    };
+    for (const auto& c : cases) {
+      DesktopHelpOpener opener(QString::fromLatin1(c.launcher), c.binDir);
+      QStringList reports;
+      opener.openHelpPage([&](const QString& path) { reports << path; });
+      QTRY_VERIFY_WITH_TIMEOUT(!opener.launching(), 60000);
+      QCOMPARE(reports, c.reported ? QStringList{c.path} : QStringList{});
+    }
   }
 
   void helpPageIsFoundInstalledOrInTheSourceTree() {

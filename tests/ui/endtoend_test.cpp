@@ -26,7 +26,7 @@ namespace {
 
 class NoHelp : public HelpOpener {
  public:
-  bool openHelpPage() override { return false; }
+  void openHelpPage(std::function<void(const QString&)>) override {}
 };
 
 // One run of the program in the working directory.

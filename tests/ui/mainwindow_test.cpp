@@ -16,11 +16,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <memory>
@@ -30,12 +34,13 @@ using namespace tunorama::test;
 
 namespace {
 
+// A help opener on a machine without a browser: every opening fails.
 class CountingHelp : public HelpOpener {
  public:
   int opened = 0;
-  bool openHelpPage() override {
+  void openHelpPage(std::function<void(const QString&)> failed) override {
     ++opened;
-    return false;
+    failed(QStringLiteral("/usr/share/tunorama/help/index.html"));
   }
 };
 
@@ -92,6 +97,17 @@ class MainWindowTest : public QObject {
   void childProgram();
   void closeRunsShutdown();
   void layoutAndLooks();
+  void shortcutsWinOverTheTextBoxes();
+  void karaokeHeightShowsTheLastRow_data();
+  void karaokeHeightShowsTheLastRow();
+  void karaokeToggleWithATallMenuBar();
+  void captionsFitTheirBoxes();
+  void tabChainFollowsTheLayout();
+  void pictureButtonsHaveNames();
+  void deleteKeyRemovesTheSelectedEntry();
+  void cueListsScrollAndSelectTogether();
+  void welcomeHelpWithoutBrowserTellsThePage();
+  void addFilesStartsAtTheMediaDirectoryOnlyFirst();
 };
 
 using Check = std::function<bool(Rig&)>;
@@ -149,7 +165,11 @@ void MainWindowTest::everyCommandRunsItsOperation_data() {
     });
   for (const char* n : {"Command15", "xit"})
     QTest::newRow(n) << n << Check([](Rig& r) { return r.quits == 1; });
-  QTest::newRow("h2u") << "h2u" << Check([](Rig& r) { return r.help.opened == 1; });
+  // With no browser the user is told where the page is.
+  QTest::newRow("h2u") << "h2u" << Check([](Rig& r) {
+    return r.help.opened == 1 && r.prompt.lastTitle == "Tunorama" &&
+           r.prompt.lastText.contains("/usr/share/tunorama/help/index.html");
+  });
   QTest::newRow("Command1") << "Command1" << Check([](Rig& r) {
     return r.core.state.cueFrames.items() == QStringList{"1", "2", "0"} &&
            r.core.state.cueCaptions.items() == QStringList{"x", "y", "Testing 123"};
@@ -407,6 +427,268 @@ void MainWindowTest::layoutAndLooks() {
   for (QAction* a : r.window->menuBar()->actions()) shown << a->text();
   QCOMPARE(shown, menus);
   QVERIFY(!r.window->windowIcon().isNull());
+}
+
+// With the focus in any text box, every menu shortcut runs its command, and
+// the box keeps its text (a line edit would take Ctrl+U as "delete line").
+void MainWindowTest::shortcutsWinOverTheTextBoxes() {
+  // The offscreen platform keeps Windows key bindings, under which a line
+  // edit claims none of these keys; the bindings of a Linux desktop (Ctrl+U
+  // deletes the line) come with the X11 platform, so the check runs in a
+  // child on a virtual X server.
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfb.isEmpty()) QSKIP("needs xvfb-run for the X11 key bindings");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    // Under AddressSanitizer: the X keyboard library copies strings that
+    // are not NUL-terminated with strndup, which the strict check refuses.
+    if (env.contains("ASAN_OPTIONS")) {
+      env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":strict_string_checks=0");
+    }
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(xvfb, {"-a", "-s", "-screen 0 1024x768x24", QCoreApplication::applicationFilePath(),
+                       "shortcutsWinOverTheTextBoxes"});
+    QVERIFY(child.waitForFinished(120000));
+    const QByteArray out = child.readAll();
+    QVERIFY2(out.contains("PASS   : MainWindowTest::shortcutsWinOverTheTextBoxes()"), out.constData());
+    QCOMPARE(child.exitCode(), 0);
+    return;
+  }
+  struct Key {
+    QKeySequence key;
+    const char* call;  // the start of the engine call it makes
+  };
+  const Key keys[] = {{Qt::Key_F5, "play()"},
+                      {Qt::Key_F6, "stop()"},
+                      {QKeySequence(Qt::CTRL | Qt::Key_N), "setFileName("},
+                      {QKeySequence(Qt::CTRL | Qt::Key_P), "setFileName("},
+                      {QKeySequence(Qt::CTRL | Qt::Key_U), "setVolume("},
+                      {QKeySequence(Qt::CTRL | Qt::Key_D), "setVolume("}};
+  Rig r;
+  r.child<QCheckBox>("Check2")->click();  // the frame and caption boxes show
+  // A bare X server has no window manager to activate the window.
+  QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
+  QApplication::setActiveWindow(r.window.get());
+  for (const char* name : {"Text2", "Text3", "Text4", "frame", "ccaption"}) {
+    auto* box = r.child<QLineEdit>(name);
+    box->setFocus();
+    QVERIFY2(box->hasFocus(), name);
+    for (const Key& k : keys) {
+      r.core.state.pendingCaption = QStringLiteral("a line being timed");
+      box->setCursorPosition(2);
+      r.engine.calls.clear();
+      QTest::keySequence(box, k.key);
+      const QString what = QString::fromLatin1(name) + ' ' + k.key.toString();
+      bool called = false;
+      for (const QString& c : r.engine.calls) called = called || c.startsWith(QLatin1String(k.call));
+      QVERIFY2(called, qPrintable(what + ": " + r.engine.calls.join(' ')));
+      QCOMPARE(r.child<QLineEdit>("ccaption")->text(), QStringLiteral("a line being timed"));
+    }
+  }
+}
+
+void MainWindowTest::karaokeHeightShowsTheLastRow_data() {
+  QTest::addColumn<int>("frame");
+  QTest::addColumn<int>("menuBar");
+  QTest::addColumn<int>("open");
+  QTest::addColumn<int>("closed");
+  // The design's heights where the chrome takes the 46 pixels it allowed
+  // (or less); more wherever it takes more.
+  QTest::newRow("no chrome") << 0 << 0 << units(8130) << units(6165);
+  QTest::newRow("as designed") << 26 << 20 << units(8130) << units(6165);
+  QTest::newRow("GNOME") << 37 << 31 << 68 + units(7440) << 68 + units(5475);
+  QTest::newRow("KDE") << 30 << 20 << 50 + units(7440) << 50 + units(5475);
+  QTest::newRow("large fonts") << 45 << 40 << 85 + units(7440) << 85 + units(5475);
+}
+
+void MainWindowTest::karaokeHeightShowsTheLastRow() {
+  QFETCH(int, frame);
+  QFETCH(int, menuBar);
+  QFETCH(int, open);
+  QFETCH(int, closed);
+  QCOMPARE(karaokeOuterHeight(true, frame, menuBar), open);
+  QCOMPARE(karaokeOuterHeight(false, frame, menuBar), closed);
+  // The client area under the menu bar holds the last row whole.
+  QVERIFY(open - frame - menuBar >= units(7020 + 315));
+  QVERIFY(closed - frame - menuBar >= units(5100 + 345));
+}
+
+// A menu bar taller than the design allowed for: after every toggle the last
+// row still shows whole.
+void MainWindowTest::karaokeToggleWithATallMenuBar() {
+  Rig r;
+  r.window->menuBar()->setFixedHeight(60);
+  QWidget* central = r.window->centralWidget();
+  auto* check = r.child<QCheckBox>("Check2");
+  for (int round = 0; round < 2; ++round) {
+    QTest::mouseClick(check, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const QWidget* text5 = r.child("Text5");
+    QVERIFY2(central->height() >= text5->geometry().bottom() + 1,
+             qPrintable(QString::number(central->height())));
+    QTest::mouseClick(check, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY2(central->height() >= check->geometry().bottom() + 1,
+             qPrintable(QString::number(central->height())));
+  }
+}
+
+// Every caption of the main window (panel open, lyric label shown) and of
+// the five dialogs shows whole in the font it is drawn with.
+void MainWindowTest::captionsFitTheirBoxes() {
+  Rig r;
+  r.child<QCheckBox>("Check2")->click();
+  r.core.state.lyricLoaded = true;
+  DialogHost& d = r.window->dialogs();
+  d.showAddFiles();
+  d.showLoad();
+  d.showSave();
+  d.showLoadText();
+  d.showWelcome();
+  const QList<QWidget*> windows = {r.window.get(), d.addFilesIfOpen(), d.loadIfOpen(),
+                                   d.saveIfOpen(), d.loadTextIfOpen(), d.welcomeIfOpen()};
+  int captions = 0;
+  for (QWidget* window : windows) {
+    QVERIFY(window);
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      const bool caption = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w);
+      if (!caption || !w->isVisible()) continue;
+      ++captions;
+      const QString text = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
+                                                    : qobject_cast<QAbstractButton*>(w)->text();
+      QVERIFY2(captionFits(w), qPrintable(window->windowTitle() + " / " + w->objectName() + ": " + text +
+                                          " in " + w->font().toString()));
+      QVERIFY2(w->font().pointSizeF() >= 5, qPrintable(w->objectName()));
+    }
+  }
+  QVERIFY(captions > 30);
+  // Where they were laid out.
+  QCOMPARE(r.child("Label3")->geometry(), unitRect(90, 4380, 1695, 255));
+  QCOMPARE(r.child("Check3")->geometry(), unitRect(1050, 5100, 975, 345));
+  QCOMPARE(r.child("Label5")->geometry(), unitRect(8220, 6690, 1185, 195));
+}
+
+// Tab walks the controls in the layout's focus order, the three scroll
+// bars included, skipping hidden ones, and comes back round.
+void MainWindowTest::tabChainFollowsTheLayout() {
+  const QStringList order = {"MediaPlayer1", "HScroll2", "HScroll3", "HScroll4", "Text2", "Text3",
+                             "Text4", "Check1", "Text5", "frame", "ccaption", "List1", "List2",
+                             "Check2", "List3", "Command3", "Command4", "Command5", "Check3",
+                             "Command10", "Command13", "Command12", "Command2", "Command14",
+                             "Command9", "Command8", "Command7", "Command6", "Command15", "Check4",
+                             "Command16", "Command1", "Command11", "Command17", "Command18"};
+  const QStringList panel = {"Text5", "frame", "ccaption", "List1", "List2", "Command16",
+                             "Command1", "Command11", "Command17", "Command18"};
+  for (const bool open : {false, true}) {
+    Rig r;
+    if (open) r.child<QCheckBox>("Check2")->click();
+    QApplication::setActiveWindow(r.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(r.window.get()));
+    QStringList expected;
+    for (const QString& n : order) {
+      if (open || !panel.contains(n)) expected << n;
+    }
+    r.child("MediaPlayer1")->setFocus();
+    QStringList walked;
+    for (int i = 0; i <= expected.size(); ++i) {
+      QWidget* focus = QApplication::focusWidget();
+      QVERIFY(focus);
+      walked << focus->objectName();
+      QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QCOMPARE(walked, expected + QStringList{"MediaPlayer1"});
+  }
+}
+
+void MainWindowTest::pictureButtonsHaveNames() {
+  Rig r;
+  const struct {
+    const char* button;
+    const char* name;
+  } cases[] = {{"Command6", "Play"}, {"Command7", "Stop"}, {"Command9", "Previous Track"},
+               {"Command8", "Next Track"}};
+  for (const auto& c : cases) {
+    auto* b = r.child<QAbstractButton>(c.button);
+    QCOMPARE(b->accessibleName(), QString::fromLatin1(c.name));
+    QCOMPARE(b->toolTip(), QString::fromLatin1(c.name));
+  }
+  // No button is left with neither a caption nor a name.
+  for (QAbstractButton* b : r.window->centralWidget()->findChildren<QAbstractButton*>()) {
+    QVERIFY2(!b->text().isEmpty() || !b->accessibleName().isEmpty(), qPrintable(b->objectName()));
+  }
+}
+
+void MainWindowTest::deleteKeyRemovesTheSelectedEntry() {
+  Rig r;
+  QApplication::setActiveWindow(r.window.get());
+  QVERIFY(QTest::qWaitForWindowActive(r.window.get()));
+  auto* list3 = r.child<QListWidget>("List3");
+  list3->setFocus();
+  r.core.state.selectedTrack.set(1);
+  QTest::keyClick(list3, Qt::Key_Delete);
+  QCOMPARE(r.core.state.trackNames.items(), (QStringList{"a.mp3", "c.mp3"}));
+  // In a text box Delete still deletes a character.
+  auto* text3 = r.child<QLineEdit>("Text3");
+  text3->setFocus();
+  text3->setText("12");
+  text3->setCursorPosition(0);
+  QTest::keyClick(text3, Qt::Key_Delete);
+  QCOMPARE(text3->text(), QString("2"));
+  QCOMPARE(r.core.state.trackNames.size(), 2);
+}
+
+void MainWindowTest::cueListsScrollAndSelectTogether() {
+  Rig r;
+  r.child<QCheckBox>("Check2")->click();
+  for (int i = 0; i < 40; ++i) {
+    r.core.state.cueFrames.append(QString::number(i));
+    r.core.state.cueCaptions.append("line " + QString::number(i));
+  }
+  r.window->flushLists();
+  QCoreApplication::processEvents();  // the lists lay out their rows
+  auto* list1 = r.child<QListWidget>("List1");
+  auto* list2 = r.child<QListWidget>("List2");
+  QVERIFY(list2->verticalScrollBar()->maximum() > 0);
+  list2->verticalScrollBar()->setValue(list2->verticalScrollBar()->maximum());
+  QCOMPARE(list1->verticalScrollBar()->value(), list2->verticalScrollBar()->value());
+  list1->verticalScrollBar()->setValue(3);
+  QCOMPARE(list2->verticalScrollBar()->value(), 3);
+
+  const QRect row = list2->visualItemRect(list2->item(5));
+  QTest::mouseClick(list2->viewport(), Qt::LeftButton, {}, row.center());
+  QCOMPARE(r.core.state.selectedCue.get(), 5);
+  QCOMPARE(list1->currentRow(), 5);
+  QTest::mouseClick(list1->viewport(), Qt::LeftButton, {}, list1->visualItemRect(list1->item(7)).center());
+  QCOMPARE(r.core.state.selectedCue.get(), 7);
+  QCOMPARE(list2->currentRow(), 7);
+}
+
+void MainWindowTest::welcomeHelpWithoutBrowserTellsThePage() {
+  Rig r;
+  r.window->dialogs().showWelcome();
+  Form5* welcome = r.window->dialogs().welcomeIfOpen();
+  QVERIFY(welcome);
+  QTest::mouseClick(welcome->helpButton(), Qt::LeftButton);
+  QCOMPARE(r.help.opened, 1);
+  QCOMPARE(r.prompt.lastTitle, QString("Tunorama"));
+  QVERIFY(r.prompt.lastText.contains("/usr/share/tunorama/help/index.html"));
+  QVERIFY(!r.window->dialogs().welcomeIfOpen());
+}
+
+// Start-up points the first Add Files dialog at the media directory; one
+// opened after Done starts at the working directory.
+void MainWindowTest::addFilesStartsAtTheMediaDirectoryOnlyFirst() {
+  Rig r;
+  DialogHost& d = r.window->dialogs();
+  d.showAddFiles();
+  QCOMPARE(d.addFilesIfOpen()->directory(), QDir::cleanPath(Session::defaultMediaDir()));
+  QTest::mouseClick(d.addFilesIfOpen()->doneButton(), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  d.showAddFiles();
+  QCOMPARE(d.addFilesIfOpen()->directory(), r.wd.path());
 }
 
 QTEST_MAIN(MainWindowTest)

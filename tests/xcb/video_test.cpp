@@ -97,7 +97,7 @@ class Watchdog {
 
 class NoHelp : public HelpOpener {
  public:
-  bool openHelpPage() override { return false; }
+  void openHelpPage(std::function<void(const QString&)>) override {}
 };
 
 // One run of the program as the application builds it, video box included.
