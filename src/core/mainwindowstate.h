@@ -51,6 +51,9 @@ struct MainWindowState {
   ObservedFlag autoPlay{false};
   ObservedFlag clickToPlay{true};
   ObservedFlag muted{false};
+  // What the player has to say about the entry it was last given: "Cannot
+  // play <name>" when that entry could not be opened, else empty.
+  ObservedText playerMessage;
 
   // Start-up.
   QString lastPlaylistDir;

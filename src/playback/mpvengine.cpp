@@ -160,7 +160,7 @@ bool MpvEngine::setFileName(const QString& path) {
     failedOpenNotify_.start();
     return false;
   };
-  if (!local) return fail();
+  if (!local || readsOtherFiles(*local)) return fail();
 
   // The path still names a local file mpv opens as it is, or a MIDI file
   // mpv reads through the engine's own stream.

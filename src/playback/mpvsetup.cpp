@@ -90,6 +90,14 @@ std::optional<QString> localMediaPath(const QString& path) {
   return canonical;
 }
 
+bool readsOtherFiles(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = file.read(64);
+  // The signatures FFmpeg's probes look for, at the very start of the file.
+  return head.startsWith("ffconcat version") || head.startsWith("# VobSub index file, v");
+}
+
 bool followsReferences(const QString& fileFormat) {
   static const QStringList kReferenceFormats = {QStringLiteral("concat"), QStringLiteral("hls"),
                                                 QStringLiteral("dash"), QStringLiteral("imf")};

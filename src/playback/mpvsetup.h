@@ -46,6 +46,12 @@ bool observeProperties(mpv_handle* mpv, const std::vector<ObservedProperty>& pro
 // option.
 std::optional<QString> localMediaPath(const QString& path);
 
+// Whether the file, by its first bytes, is one FFmpeg opens with a demuxer
+// that reads other files it names or sits beside (an ffconcat list, a VobSub
+// index). Those open their files outside mpv's guarded I/O, where a FIFO
+// would block the open for good, so they are refused before mpv sees them.
+bool readsOtherFiles(const QString& path);
+
 // Whether mpv's file-format names a demuxer that reads the files or streams
 // another file lists (FFmpeg's concat, HLS, DASH, IMF).
 bool followsReferences(const QString& fileFormat);

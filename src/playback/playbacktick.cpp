@@ -58,7 +58,7 @@ void PlaybackTick::onPlayerNotify() {
 
   const bool autoPlay = state_.autoPlay;
   const auto playState = engine_.getPlayState();
-  if (!playState || (autoPlay && *playState == Stopped)) transport_.nextTrack();
+  if (!playState || (autoPlay && *playState == Stopped)) transport_.continueAfterStop();
 }
 
 void PlaybackTick::seekFromProgress() { engine_.setPosition(state_.progress); }

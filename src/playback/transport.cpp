@@ -21,7 +21,12 @@ bool Transport::rearmPlayer(bool abandon) {
 }
 
 void Transport::openCurrent() {
-  if (const auto path = state_.trackPath(state_.currentTrack)) engine_.setFileName(*path);
+  const auto path = state_.trackPath(state_.currentTrack);
+  if (!path) return;
+  // Told in the window until the next entry opens; AutoPlay goes on regardless.
+  state_.playerMessage = engine_.setFileName(*path)
+                             ? QString()
+                             : QStringLiteral("Cannot play ") + state_.trackNames.value(state_.currentTrack).value_or(QString());
 }
 
 void Transport::onTrackSelected() {
@@ -57,6 +62,7 @@ void Transport::playCurrent() {
 void Transport::stopPlayback() { engine_.stop(); }
 
 void Transport::nextTrack() {
+  movingBackward_ = false;
   rearmPlayer(false);
   state_.currentTrack += 1;
   if (state_.currentTrack > state_.trackNames.size() - 1) state_.currentTrack = 0;
@@ -72,6 +78,15 @@ void Transport::previousTrack() {
   state_.selectedTrack.set(state_.currentTrack);  // may run onTrackSelected
   openCurrent();
   engine_.play();
+  movingBackward_ = true;  // after the nested Next of Click to play
+}
+
+void Transport::continueAfterStop() {
+  if (movingBackward_ && engine_.lastOpenFailed()) {
+    previousTrack();
+  } else {
+    nextTrack();
+  }
 }
 
 void Transport::setSpeed(double rate) { engine_.setRate(rate); }

@@ -31,6 +31,10 @@ class Transport {
   void stopPlayback();
   void nextTrack();
   void previousTrack();
+  // Where AutoPlay goes when playback has stopped: on to the next entry, or,
+  // when the entry Previous moved to could not be opened, on to the one
+  // before it, so bad entries are passed over in the user's direction.
+  void continueAfterStop();
   void setSpeed(double rate);
   void volumeUp();
   void volumeDown();
@@ -50,6 +54,7 @@ class Transport {
   MainWindowState& state_;
   MediaEngine& engine_;
   CueStore& cues_;
+  bool movingBackward_ = false;  // the last move through the list was Previous
 };
 
 }  // namespace tunorama

@@ -116,6 +116,15 @@ void MainWindow::buildControls() {
   video_->setObjectName(QStringLiteral("MediaPlayer1"));
   video_->setGeometry(unitRect(60, 45, 6105, 3915));
   video_->setFocusPolicy(Qt::StrongFocus);
+  // A line across the bottom of the player box for what the player has to
+  // say ("Cannot play ..."), shown only while there is something to say.
+  auto* message = new QLabel(c);
+  message->setObjectName(QStringLiteral("PlayerMessage"));
+  message->setAccessibleName(QStringLiteral("Player message"));
+  message->setGeometry(unitRect(60, 45 + 3915 - 330, 6105, 330));
+  message->setAlignment(Qt::AlignCenter);
+  message->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 170); color: white; }"));
+  message->hide();
 
   auto* frame3 = frame(c, "Frame3", QStringLiteral("Controls"), unitRect(6180, 60, 2355, 855));
   struct Transport {

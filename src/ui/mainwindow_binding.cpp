@@ -145,6 +145,15 @@ void MainWindow::bindState() {
   s.muted.subscribe([self, &s] {
     if (self) self->mute_->setChecked(s.muted);
   });
+  auto* message = findChild<QLabel*>(QStringLiteral("PlayerMessage"));
+  auto showMessage = [self, message, &s] {
+    if (!self) return;
+    message->setText(s.playerMessage);
+    message->setVisible(!s.playerMessage.get().isEmpty());
+    message->raise();
+  };
+  showMessage();
+  s.playerMessage.subscribe(showMessage);
   startSkip_->setText(s.startSkipCaption);
   s.startSkipCaption.subscribe([self, &s] {
     if (self) self->startSkip_->setText(s.startSkipCaption);

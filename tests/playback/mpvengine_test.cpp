@@ -1,11 +1,13 @@
 // MpvEngine against real libmpv with null audio and video, on files that
 // ffmpeg makes for the run, driven by a real Qt event loop.
 #include "playback/mpvengine.h"
+#include "playback/mpvsetup.h"
 #include "support/eventloop.h"
 #include "support/media.h"
 #include "support/testutil.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <mpv/client.h>
 
 #include <QCoreApplication>
@@ -313,6 +315,11 @@ TEST_F(MpvEngineTest, BadPathsFailCleanlyAndAGoodFilePlaysAfterwards) {
   ASSERT_TRUE(test::writeBytes(dir.file("cut.mp3"), ("# mpv EDL v0\n" + good + ",0,1\n").toUtf8()));
   ASSERT_TRUE(QFile::copy(good, dir.file("tone.mp3")));
   ASSERT_TRUE(test::writeBytes(dir.file("concat.mp3"), "ffconcat version 1.0\nfile tone.mp3\n"));
+  // Lists whose demuxers would open a FIFO beside them and wait on it for good.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("pipe.wav")).constData(), 0600), 0);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("subs.sub")).constData(), 0600), 0);
+  ASSERT_TRUE(test::writeBytes(dir.file("pipes.mp3"), "ffconcat version 1.0\nfile pipe.wav\n"));
+  ASSERT_TRUE(test::writeBytes(dir.file("subs.idx"), "# VobSub index file, v7 (do not modify this line!)\nsize: 720x576\n"));
   ASSERT_TRUE(test::writeBytes(dir.file("tone.cue"), "FILE \"tone.mp3\" MP3\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"));
   const QString cases[] = {
       dir.file("missing.mp3"),
@@ -332,6 +339,8 @@ TEST_F(MpvEngineTest, BadPathsFailCleanlyAndAGoodFilePlaysAfterwards) {
       dir.file("hls.m3u8"),
       dir.file("cut.mp3"),
       dir.file("concat.mp3"),
+      dir.file("pipes.mp3"),
+      dir.file("subs.idx"),
       dir.file("tone.cue"),
   };
 
@@ -408,3 +417,15 @@ TEST_F(MpvEngineTest, AHalfFileOpensAndEndsWithAStop) {
 
 }  // namespace
 }  // namespace tunorama
+
+// The engine's position and end-of-file reports rest on these observations;
+// a refused one must be seen, not ignored.
+TEST(MpvSetup, ARefusedObservationIsReported) {
+  tunorama::MpvEngineOptions options;
+  options.nullAudio = true;
+  mpv_handle* mpv = tunorama::createConfiguredMpv(options);
+  ASSERT_NE(mpv, nullptr);
+  EXPECT_TRUE(tunorama::observeProperties(mpv, {{1, "time-pos", MPV_FORMAT_DOUBLE}, {2, "eof-reached", MPV_FORMAT_FLAG}}));
+  EXPECT_FALSE(tunorama::observeProperties(mpv, {{3, "duration", MPV_FORMAT_DOUBLE}, {4, "time-pos", 99}}));
+  mpv_terminate_destroy(mpv);
+}

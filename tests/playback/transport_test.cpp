@@ -229,3 +229,57 @@ TEST_F(TransportTest, AuthoredCuesAreSavedWhenAutoPlayMovesOn) {
     s.karaokeMode = false;
   }
 }
+
+// An entry that cannot be opened is told in the window until another entry
+// opens, and AutoPlay passes over it in the direction the user was moving.
+TEST_F(TransportTest, AutoPlayPassesOverBadEntriesTheWayTheUserMoves) {
+  addTracks({"a.mp3", "bad.mp3", "c.mp3", "d.mp3"});
+  engine.badFiles << "/m/bad.mp3";
+  s.autoPlay = true;
+  for (const bool clickToPlay : {false, true}) {
+    SCOPED_TRACE(clickToPlay);
+    s.clickToPlay = clickToPlay;
+    s.selectedTrack.set(2);
+    s.currentTrack = 2;
+    engine.deliverNotifications();
+
+    core.transport().previousTrack();  // onto the bad entry
+    EXPECT_EQ(s.currentTrack, 1);
+    EXPECT_EQ(s.playerMessage.get(), "Cannot play bad.mp3");
+    engine.playState = Stopped;
+    core.tick().onPlayerNotify();  // the failed open counts as a stop
+    EXPECT_EQ(s.currentTrack, 0) << "went back past the bad entry, not forward again";
+    EXPECT_EQ(s.selectedTrack.get(), 0);
+    EXPECT_EQ(s.playerMessage.get(), "");
+
+    // Going forward, AutoPlay passes over it forward.
+    core.transport().nextTrack();
+    EXPECT_EQ(s.currentTrack, 1);
+    EXPECT_EQ(s.playerMessage.get(), "Cannot play bad.mp3");
+    engine.playState = Stopped;
+    core.tick().onPlayerNotify();
+    EXPECT_EQ(s.currentTrack, 2);
+    EXPECT_EQ(s.playerMessage.get(), "");
+
+    // A track that ends after Previous moved to it goes on forward as always.
+    core.transport().previousTrack();
+    core.transport().previousTrack();
+    EXPECT_EQ(s.currentTrack, 0);
+    engine.playState = Stopped;
+    core.tick().onPlayerNotify();
+    EXPECT_EQ(s.currentTrack, 1);
+  }
+}
+
+// Play on an entry that cannot be opened says so, with AutoPlay off too.
+TEST_F(TransportTest, PlayOnABadEntryIsTold) {
+  addTracks({"bad.mp3", "a.mp3"});
+  engine.badFiles << "/m/bad.mp3";
+  s.clickToPlay = false;
+  s.currentTrack = 0;
+  core.transport().playCurrent();
+  EXPECT_EQ(s.playerMessage.get(), "Cannot play bad.mp3");
+  s.currentTrack = 1;
+  core.transport().playCurrent();
+  EXPECT_EQ(s.playerMessage.get(), "");
+}

@@ -24,7 +24,7 @@ int FakeEngine::deliverNotifications() {
 }
 
 bool FakeEngine::setFileName(const QString& path) {
-  const bool opened = record("setFileName", path);
+  const bool opened = record("setFileName", path) && !badFiles.contains(path);
   countFileGiven(opened);
   if (!opened) return false;
   playState = Stopped;

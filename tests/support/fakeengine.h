@@ -14,6 +14,7 @@ class FakeEngine : public MediaEngine {
  public:
   QStringList calls;      // "setFileName(/a/b.mp3)", "play()", ...
   QSet<QString> failing;  // operation names that fail, e.g. "getMute"
+  QSet<QString> badFiles; // paths setFileName fails to open
   double position = 0;
   double duration = 100;
   int playState = Stopped;

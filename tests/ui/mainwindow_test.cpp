@@ -108,6 +108,7 @@ class MainWindowTest : public QObject {
   void cueListsScrollAndSelectTogether();
   void welcomeHelpWithoutBrowserTellsThePage();
   void addFilesStartsAtTheMediaDirectoryOnlyFirst();
+  void anEntryThatCannotPlayIsToldInThePlayerBox();
 };
 
 using Check = std::function<bool(Rig&)>;
@@ -689,6 +690,24 @@ void MainWindowTest::addFilesStartsAtTheMediaDirectoryOnlyFirst() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   d.showAddFiles();
   QCOMPARE(d.addFilesIfOpen()->directory(), r.wd.path());
+}
+
+
+void MainWindowTest::anEntryThatCannotPlayIsToldInThePlayerBox() {
+  Rig r;
+  r.engine.badFiles << "/m/b.mp3";
+  auto* message = r.child<QLabel>("PlayerMessage");
+  QVERIFY(message);
+  QVERIFY(!message->isVisible());
+  QCOMPARE(message->accessibleName(), QStringLiteral("Player message"));
+  r.core.state.selectedTrack.set(1);
+  QTest::mouseClick(r.child<QAbstractButton>("Command6"), Qt::LeftButton);  // Play
+  QVERIFY(message->isVisible());
+  QCOMPARE(message->text(), QStringLiteral("Cannot play b.mp3"));
+  QVERIFY(message->geometry().intersects(r.child("MediaPlayer1")->geometry()));
+  r.core.state.selectedTrack.set(2);
+  QTest::mouseClick(r.child<QAbstractButton>("Command6"), Qt::LeftButton);
+  QVERIFY(!message->isVisible());
 }
 
 QTEST_MAIN(MainWindowTest)
