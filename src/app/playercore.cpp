@@ -6,11 +6,12 @@
 namespace tunorama {
 
 PlayerCore::PlayerCore(MediaEngine& engine, Prompt& prompt, EventPump& pump)
-    : engine_(engine),
+    : watched_(engine),
       prompt_(prompt),
       cues_(state, prompt),
-      transport_(state, engine, cues_),
-      tick_(state, engine, cues_, transport_),
+      transport_(state, watched_, cues_),
+      tick_(state, watched_, cues_, transport_),
+      scheduler_(state, watched_, tick_),
       lyrics_(state, pump, prompt) {
   state.selectedTrack.subscribe([this] { transport_.onTrackSelected(); });
   state.karaokeMode.subscribe([this] { transport_.onKaraokeModeChanged(); });
@@ -19,7 +20,10 @@ PlayerCore::PlayerCore(MediaEngine& engine, Prompt& prompt, EventPump& pump)
   state.selStartText.subscribe([this] { tick_.onSelStartTextChanged(); });
   state.selEndText.subscribe([this] { tick_.onSelEndTextChanged(); });
   state.positionText.subscribe([this] { tick_.onPositionTextChanged(); });
-  engine_.setNotifyHandler([this] { tick_.onPlayerNotify(); });
+  watched_.setNotifyHandler([this] {
+    tick_.onPlayerNotify();
+    scheduler_.requestTick();
+  });
 }
 
 void PlayerCore::newPlaylist() { tunorama::newPlaylist(state, prompt_); }

@@ -6,7 +6,9 @@
 #include "karaoke/cuestore.h"
 #include "karaoke/lyricauthoring.h"
 #include "playback/playbacktick.h"
+#include "playback/tickscheduler.h"
 #include "playback/transport.h"
+#include "playback/watchedengine.h"
 
 namespace tunorama {
 
@@ -22,11 +24,14 @@ class PlayerCore {
 
   MainWindowState state;
 
-  MediaEngine& engine() { return engine_; }
+  // The engine as the handlers use it: commands through it schedule the tick.
+  MediaEngine& engine() { return watched_; }
   Prompt& prompt() { return prompt_; }
   CueStore& cues() { return cues_; }
   Transport& transport() { return transport_; }
   PlaybackTick& tick() { return tick_; }
+  // Runs the tick when something it reads changes; the window starts it.
+  TickScheduler& scheduler() { return scheduler_; }
   LyricAuthoring& lyrics() { return lyrics_; }
 
   // Playlist commands of the main window.
@@ -36,11 +41,12 @@ class PlayerCore {
   void moveTrackDown();
 
  private:
-  MediaEngine& engine_;
+  WatchedEngine watched_;
   Prompt& prompt_;
   CueStore cues_;
   Transport transport_;
   PlaybackTick tick_;
+  TickScheduler scheduler_;
   LyricAuthoring lyrics_;
 };
 

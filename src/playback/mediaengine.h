@@ -42,8 +42,8 @@ class MediaEngine {
 
   // How many files setFileName has been given so far, and whether the last
   // of them failed to open: a notification can tell a new file from a stop.
-  unsigned long long filesGiven() const { return filesGiven_; }
-  bool lastOpenFailed() const { return lastOpenFailed_; }
+  virtual unsigned long long filesGiven() const { return filesGiven_; }
+  virtual bool lastOpenFailed() const { return lastOpenFailed_; }
 
  protected:
   void notify() {

@@ -24,6 +24,9 @@ int runTunorama(int argc, char** argv, const RunOptions& options) {
   QtEventPump pump;
   PlayerCore core(engine, prompt, pump);
   Session session(core);
+  // The every-millisecond poll of the playback tick, to compare against.
+  if (qEnvironmentVariable("TUNORAMA_TICK") == QLatin1String("1ms"))
+    core.scheduler().setMode(TickScheduler::Mode::EveryMillisecond);
   DesktopHelpOpener help;
 
   MainWindow window(core, session, help, makeVideoBox(engine));

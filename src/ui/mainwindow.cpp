@@ -96,10 +96,6 @@ MainWindow::MainWindow(PlayerCore& core, Session& session, HelpOpener& help, QWi
   resize(units(9480), units(5475) + menuBar()->sizeHint().height());
   move(units(1230), units(1035));
 
-  timer_ = new QTimer(this);
-  timer_->setTimerType(Qt::PreciseTimer);
-  timer_->setInterval(1);
-  connect(timer_, &QTimer::timeout, this, [this] { core_.tick().onTick(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -352,7 +348,7 @@ void MainWindow::startUp() {
     load.setFileName(out.hiddenLoadDialog->fileName);
   }
   dialogs_->addFiles().setDirectory(out.addFilesDir);
-  timer_->start();
+  core_.scheduler().start();
 }
 
 void MainWindow::setOuterHeight(bool panelOpen) {
@@ -376,7 +372,7 @@ void MainWindow::showAbout() {
 
 void MainWindow::exitNow() {
   exiting_ = true;
-  timer_->stop();
+  core_.scheduler().stop();
   session_.exitProgram();
   quitApplication();
 }
@@ -400,7 +396,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (!exiting_ && !shutDownDone_) {
     shutDownDone_ = true;
-    timer_->stop();
+    core_.scheduler().stop();
     session_.shutDown([this] { dialogs_->closeAll(); });
   }
   event->accept();

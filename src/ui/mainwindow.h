@@ -35,7 +35,7 @@ class MainWindow : public QMainWindow {
   MainWindow(PlayerCore& core, Session& session, HelpOpener& help, QWidget* videoBox = nullptr);
   ~MainWindow() override;
 
-  // Runs start-up, prepares the dialogs it names and starts the 1 ms timer.
+  // Runs start-up, prepares the dialogs it names and starts the playback tick.
   void startUp();
   DialogHost& dialogs() { return *dialogs_; }
 
@@ -74,7 +74,6 @@ class MainWindow : public QMainWindow {
   Session& session_;
   HelpOpener& help_;
   std::unique_ptr<DialogHost> dialogs_;
-  QTimer* timer_ = nullptr;
   bool exiting_ = false;
   bool shutDownDone_ = false;
 

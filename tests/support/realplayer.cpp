@@ -8,7 +8,7 @@
 
 namespace tunorama::test {
 
-RealPlayer::RealPlayer() {
+RealPlayer::RealPlayer(TickScheduler::Mode mode) {
   ensureApp();
   MpvEngineOptions options;
   options.nullAudio = true;
@@ -16,10 +16,8 @@ RealPlayer::RealPlayer() {
   engine = std::make_unique<MpvEngine>(options);
   core = std::make_unique<PlayerCore>(*engine, prompt, pump);
   core->state.positionText.subscribe([this] { shownPositions << core->state.positionText.get(); });
-  timer.setTimerType(Qt::PreciseTimer);
-  timer.setInterval(1);
-  QObject::connect(&timer, &QTimer::timeout, [this] { core->tick().onTick(); });
-  timer.start();
+  core->scheduler().setMode(mode);
+  core->scheduler().start();
 }
 
 void RealPlayer::add(const QString& path) {

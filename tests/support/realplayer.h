@@ -6,7 +6,6 @@
 #include "support/testutil.h"
 
 #include <QStringList>
-#include <QTimer>
 #include <memory>
 
 namespace tunorama::test {
@@ -16,10 +15,10 @@ struct RealPlayer {
   FakePrompt prompt;
   FakePump pump;
   std::unique_ptr<PlayerCore> core;
-  QTimer timer;
   QStringList shownPositions;  // every value positionText took
 
-  RealPlayer();
+  // The tick polls every millisecond unless told to run at its deadlines.
+  explicit RealPlayer(TickScheduler::Mode mode = TickScheduler::Mode::EveryMillisecond);
   MainWindowState& s() { return core->state; }
   // Appends the file at path to the playlist.
   void add(const QString& path);
