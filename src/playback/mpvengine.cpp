@@ -15,14 +15,15 @@ namespace tunorama {
 
 namespace {
 
-enum Observed : uint64_t { kTimePos = 1, kDuration, kEofReached, kVoConfigured };
+enum Observed : uint64_t { kTimePos = 1, kDuration, kEofReached, kVoConfigured, kVideoTrack };
 
 const std::vector<ObservedProperty>& observedProperties() {
   static const std::vector<ObservedProperty> list = {
       {kTimePos, "time-pos", MPV_FORMAT_DOUBLE},
       {kDuration, "duration", MPV_FORMAT_DOUBLE},
       {kEofReached, "eof-reached", MPV_FORMAT_FLAG},
-      {kVoConfigured, "vo-configured", MPV_FORMAT_FLAG}};
+      {kVoConfigured, "vo-configured", MPV_FORMAT_FLAG},
+      {kVideoTrack, "vid", MPV_FORMAT_INT64}};
   return list;
 }
 
@@ -88,6 +89,15 @@ void MpvEngine::handleEvent(const mpv_event& event) {
       const auto* prop = static_cast<const mpv_event_property*>(event.data);
       const bool isDouble = prop->format == MPV_FORMAT_DOUBLE;
       const double value = isDouble ? *static_cast<const double*>(prop->data) : 0.0;
+      if (event.reply_userdata == kVideoTrack) {
+        // A track number while a picture is selected; "no" (not a number) otherwise.
+        const bool track = prop->format == MPV_FORMAT_INT64;
+        if (track != videoTrack_) {
+          videoTrack_ = track;
+          emit videoTrackChanged(track);
+        }
+        break;
+      }
       if (event.reply_userdata == kVoConfigured) {
         const bool shown = prop->format == MPV_FORMAT_FLAG && *static_cast<const int*>(prop->data);
         if (shown != videoShown_) {

@@ -57,6 +57,9 @@ class MpvEngine : public QObject, public MediaEngine {
   // Whether the open file's picture is being shown (mpv's video output is
   // configured); kept from an observed property, so it costs no call to mpv.
   bool videoShown() const { return videoShown_; }
+  // Whether the open file has a picture (a video track is selected), whatever
+  // it is decoded to.
+  bool hasVideoTrack() const { return videoTrack_; }
   // How many seeks were sent to mpv (for diagnostics and tests).
   int seeksIssued() const { return seeks_; }
 
@@ -80,6 +83,7 @@ class MpvEngine : public QObject, public MediaEngine {
 
  signals:
   void videoShownChanged(bool shown);
+  void videoTrackChanged(bool hasVideo);
 
  private:
   static void onWakeup(void* self);
@@ -107,6 +111,7 @@ class MpvEngine : public QObject, public MediaEngine {
   std::optional<double> duration_;
   bool atEnd_ = false;
   bool videoShown_ = false;
+  bool videoTrack_ = false;
   // Position model: the last position mpv reported (or a seek target while the
   // seek is under way) plus the time played since, at the current speed.
   double basePosition_ = 0.0;

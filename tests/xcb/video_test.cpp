@@ -13,6 +13,7 @@
 #include "ui/videowidget.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -112,18 +113,19 @@ struct Program {
   NoHelp help;
   PlayerCore core{engine, prompt, pump};
   Session session{core};
-  VideoWidget* video = nullptr;
+  PlayerBox* box = nullptr;
   std::unique_ptr<MainWindow> window;
 
   Program() {
-    QWidget* box = makeVideoBox(engine);
-    video = qobject_cast<VideoWidget*>(box);
-    window = std::make_unique<MainWindow>(core, session, help, box);
+    QWidget* made = makeVideoBox(engine);
+    box = qobject_cast<PlayerBox*>(made);
+    window = std::make_unique<MainWindow>(core, session, help, made);
     window->quitApplication = [] {};
     window->startUp();
     window->show();
   }
   MainWindowState& s() { return core.state; }
+  VideoWidget* video() const { return box ? box->video() : nullptr; }
   void add(const QString& path) {
     const QFileInfo f(path);
     s().trackNames.append(f.fileName());
@@ -159,6 +161,7 @@ class VideoOnX11Test : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase();
+  void audioOnlyNeverLoadsOpenGL();
   void opensEveryKindOfVideoWithoutFreezing();
   void audioAfterVideoShowsTheNeutralDisplay();
 
@@ -181,11 +184,34 @@ void VideoOnX11Test::initTestCase() {
   }
 }
 
+// Whether any OpenGL driver is mapped into this process.
+static bool openGLLoaded() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return false;
+  const QByteArray all = maps.readAll();
+  return all.contains("_dri.so") || all.contains("libLLVM") || all.contains("libGLX_mesa");
+}
+
+void VideoOnX11Test::audioOnlyNeverLoadsOpenGL() {
+  Watchdog watchdog;
+  Program p;
+  QVERIFY(QTest::qWaitForWindowExposed(p.window.get()));
+  for (const QString& a : audio_) p.add(a);
+  watchdog.doing(QStringLiteral("playing audio"));
+  for (int row : {0, 1}) {
+    p.s().selectedTrack.set(row);
+    QVERIFY(waitFor([&] { return p.engine.getPosition().value_or(0) > 0.3; }));
+  }
+  QVERIFY(!p.video());
+  QVERIFY2(!openGLLoaded(), "an OpenGL driver was loaded for audio alone");
+  QVERIFY(p.window->close());
+}
+
 void VideoOnX11Test::opensEveryKindOfVideoWithoutFreezing() {
   Watchdog watchdog;
   Program p;
   QVERIFY(QTest::qWaitForWindowExposed(p.window.get()));
-  QVERIFY2(p.video, "no OpenGL context on the X server");
+  QVERIFY(p.box);
 
   // Audio and video entries interleaved, as a playlist of songs and clips is.
   QStringList entries;
@@ -199,7 +225,6 @@ void VideoOnX11Test::opensEveryKindOfVideoWithoutFreezing() {
   // its clock runs; the last few by AutoPlay going on and wrapping.
   auto* list = p.window->findChild<QListWidget*>(QStringLiteral("List3"));
   QVERIFY(list);
-  int framesBefore = p.video->framesRendered();
   for (int n = 0; n < 30; ++n) {
     const int row = (n * 5) % entries.size();  // hops around, videos after audio and after videos
     watchdog.doing(QStringLiteral("opening %1 (open %2 of 30)").arg(QFileInfo(entries[row]).fileName()).arg(n + 1));
@@ -209,7 +234,8 @@ void VideoOnX11Test::opensEveryKindOfVideoWithoutFreezing() {
              qPrintable(entries[row]));
     QVERIFY2(waitFor([&] { return p.engine.getPosition().value_or(0) > 0.3; }), qPrintable(entries[row]));
   }
-  QVERIFY2(p.video->framesRendered() > framesBefore, "no video frame was ever drawn");
+  QVERIFY2(p.video(), "no OpenGL context on the X server");
+  QVERIFY2(p.video()->framesRendered() > 0, "no video frame was ever drawn");
 
   watchdog.doing(QStringLiteral("AutoPlay going on and wrapping"));
   p.s().autoPlay = true;
@@ -228,7 +254,6 @@ void VideoOnX11Test::audioAfterVideoShowsTheNeutralDisplay() {
   Watchdog watchdog;
   Program p;
   QVERIFY(QTest::qWaitForWindowExposed(p.window.get()));
-  QVERIFY(p.video);
   p.add(videos_.first());
   p.add(audio_.first());
   p.s().clickToPlay = true;
@@ -236,15 +261,15 @@ void VideoOnX11Test::audioAfterVideoShowsTheNeutralDisplay() {
   watchdog.doing(QStringLiteral("playing a video"));
   p.s().selectedTrack.set(0);
   QVERIFY(waitFor([&] { return p.engine.getPosition().value_or(0) > 0.5; }));
-  QVERIFY(waitFor([&] { return p.video->pictureOnScreen(); }));
-  QVERIFY(neutralShare(p.video) < 0.5);  // the picture shows
+  QVERIFY(waitFor([&] { return p.video() && p.video()->pictureOnScreen(); }));
+  QVERIFY(neutralShare(p.video()) < 0.5);  // the picture of the first file opened shows
 
   watchdog.doing(QStringLiteral("playing audio after the video"));
   p.s().selectedTrack.set(1);
   QVERIFY(waitFor([&] { return p.s().currentTrack == 1 && p.engine.getPosition().value_or(0) > 0.5; }));
   // The box repaints by itself; a grab would repaint it anyway.
-  QVERIFY(waitFor([&] { return !p.video->pictureOnScreen(); }));
-  QVERIFY(neutralShare(p.video) > 0.9);
+  QVERIFY(waitFor([&] { return !p.video()->pictureOnScreen(); }));
+  QVERIFY(neutralShare(p.video()) > 0.9);
   watchdog.doing(QStringLiteral("closing the window"));
   QVERIFY(p.window->close());
 }
