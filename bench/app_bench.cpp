@@ -6,6 +6,9 @@
 //                            once the main window is shown and idle
 //   app_bench --play FILE    starts the program, plays FILE to its end through
 //                            the real engine (null audio) and exits
+//   app_bench --idle SECONDS starts the program, lets it sit that long with the
+//                            window open and nothing playing, prints the
+//                            processor time used meanwhile and exits
 //   app_bench --make-playlist DIR N   writes list.ply with N entries and the
 //                            start-up files naming it into DIR
 #include "app/playercore.h"
@@ -18,12 +21,20 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstring>
 
 using namespace tunorama;
 
 namespace {
+
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 int makePlaylist(const char* dir, int n) {
   const QString d = QString::fromLocal8Bit(dir);
@@ -74,10 +85,25 @@ int main(int argc, char** argv) {
         if (s == Playing) *started = true;
         if (*started && s == Stopped) QCoreApplication::exit(0);
       });
-      watch->start(50);
+      watch->start(250);
+    };
+  } else if (argc == 3 && std::strcmp(argv[1], "--idle") == 0) {
+    const int seconds = std::atoi(argv[2]);
+    options.afterShow = [seconds](MainWindow& w, PlayerCore& core) {
+      // Measured from the first idle moment after start-up.
+      QTimer::singleShot(500, &w, [&w, &core, seconds] {
+        w.flushLists();
+        const double from = cpuSeconds();
+        QTimer::singleShot(seconds * 1000, &w, [from, seconds, &core] {
+          const double used = cpuSeconds() - from;
+          std::printf("%d entries, idle %d s: %.3f s of processor time, %.3f %% of a core\n",
+                      core.state.trackNames.size(), seconds, used, used / seconds * 100.0);
+          QCoreApplication::exit(0);
+        });
+      });
     };
   } else {
-    std::fprintf(stderr, "usage: app_bench --startup | --play FILE | --make-playlist DIR N\n");
+    std::fprintf(stderr, "usage: app_bench --startup | --play FILE | --idle SECONDS | --make-playlist DIR N\n");
     return 2;
   }
   return runTunorama(argc, argv, options);

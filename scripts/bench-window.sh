@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Whole-program figures through the real window: the xcb platform on a
+# virtual X server with openbox, a release build, and mpv measured in the same
+# run on the same files. Prints a table for docs/PERFORMANCE.md.
+#   scripts/bench-window.sh            (RUNS=5 by default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [[ -z "${TUNORAMA_IN_XVFB:-}" ]]; then
+  TUNORAMA_BENCH_DEPS=1 scripts/install-deps.sh
+  scripts/build.sh build/bench Release -DTUNORAMA_TESTS=OFF -DTUNORAMA_BENCH=ON >/dev/null
+  exec tests/support/with-xvfb.sh "$0" "$@"
+fi
+runs=${RUNS:-5}
+root=$PWD
+app=$root/build/bench/bench/app_bench
+player=$root/build/bench/src/tunorama
+mapwait=$root/build/bench/bench/mapwait
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export TUNORAMA_AO=null
+
+ffmpeg -v error -y -f lavfi -i "sine=frequency=440:duration=25" -c:a libmp3lame -b:a 128k "$work/song.mp3"
+ffmpeg -v error -y -f lavfi -i "testsrc=size=640x360:rate=25:duration=20" -f lavfi -i "sine=duration=20" \
+  -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest "$work/clip.mp4"
+
+# The median of the numbers on standard input ("failed" when there are none).
+median() {
+  grep -E '^[0-9.]+$' | sort -n |
+    awk '{a[NR]=$1} END {if (!NR) print "failed"; else print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'
+}
+# CPU seconds (user + sys) and peak memory in MB of one command, in a fresh directory.
+measure() {
+  local dir
+  dir=$(mktemp -d "$work/run.XXXX")
+  (cd "$dir" && /usr/bin/time -f "%U %S %M" -o "$dir/time" "$@" >/dev/null 2>&1) || true
+  awk '{printf "%.3f %.1f\n", $1 + $2, $3 / 1024}' "$dir/time"
+}
+cpu_and_mem() {  # label, command...: median CPU and median peak memory over $runs
+  local label=$1; shift
+  local out=()
+  for ((i = 0; i < runs; i++)); do out+=("$(measure "$@")"); done
+  local cpu mem
+  cpu=$(printf '%s\n' "${out[@]}" | awk '{print $1}' | median)
+  mem=$(printf '%s\n' "${out[@]}" | awk '{print $2}' | median)
+  echo "$label $cpu $mem"
+}
+mapped() {  # label, workdir-maker, command...: median ms from start to the window mapped
+  local label=$1 prep=$2; shift 2
+  local out=()
+  for ((i = 0; i < runs; i++)); do
+    local dir
+    dir=$(mktemp -d "$work/map.XXXX")
+    $prep "$dir"
+    out+=("$(cd "$dir" && "$mapwait" "$@" 2>/dev/null)")
+    sleep 0.3
+  done
+  echo "$label $(printf '%s\n' "${out[@]}" | median)"
+}
+empty_dir() { :; }
+big_playlist() { "$app" --make-playlist "$1" 32767; }
+small_playlist() { "$app" --make-playlist "$1" 20; }
+
+echo "== CPU (s) and peak memory (MB) playing a 25 s MP3, whole process, median of $runs"
+cpu_and_mem tunorama "$app" --play "$work/song.mp3"
+cpu_and_mem tunorama-1ms-poll env TUNORAMA_TICK=1ms "$app" --play "$work/song.mp3"
+cpu_and_mem mpv mpv --no-config --vo=null --ao=null --really-quiet "$work/song.mp3"
+
+echo "== idle for 10 s with a playlist loaded, nothing playing"
+dir=$(mktemp -d "$work/idle.XXXX"); small_playlist "$dir"
+(cd "$dir" && "$app" --idle 10)
+(cd "$dir" && TUNORAMA_TICK=1ms "$app" --idle 10 | sed 's/^/1 ms poll: /')
+
+echo "== start to main window mapped (ms), median of $runs"
+mapped "tunorama-empty-dir" empty_dir "$player"
+mapped "tunorama-32767-entries" big_playlist "$player"
+# mpv's default video output probes its GPU outputs, refuses the software
+# renderer and falls back to SDL here; the plain X11 output for comparison.
+mapped "mpv-idle-force-window" empty_dir mpv --no-config --idle --force-window
+mapped "mpv-idle-force-window-vo-x11" empty_dir mpv --no-config --idle --force-window --vo=x11
+# Memory right after start, idle (the window mapped, nothing played).
+dir=$(mktemp -d "$work/mem.XXXX")
+(cd "$dir" && /usr/bin/time -f "%M" -o "$dir/time" "$app" --idle 1 >/dev/null 2>&1)
+echo "memory idle after start (MB): $(awk '{printf "%.1f", $1 / 1024}' "$dir/time")"
+
+echo "== CPU (s) and peak memory (MB) playing a 20 s 640x360 H.264 video, whole process"
+cpu_and_mem tunorama-video "$app" --play "$work/clip.mp4"
+cpu_and_mem mpv-x11 mpv --no-config --vo=x11 --ao=null --really-quiet "$work/clip.mp4"
