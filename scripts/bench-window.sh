@@ -85,3 +85,5 @@ echo "memory idle after start (MB): $(awk '{printf "%.1f", $1 / 1024}' "$dir/tim
 echo "== CPU (s) and peak memory (MB) playing a 20 s 640x360 H.264 video, whole process"
 cpu_and_mem tunorama-video "$app" --play "$work/clip.mp4"
 cpu_and_mem mpv-x11 mpv --no-config --vo=x11 --ao=null --really-quiet "$work/clip.mp4"
+# mpv's own OpenGL output on the same software renderer, for what software GL costs.
+cpu_and_mem mpv-gpu-software mpv --no-config --vo=gpu --gpu-sw --ao=null --really-quiet "$work/clip.mp4"
