@@ -11,4 +11,10 @@ openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 trap 'kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null' EXIT
 export QT_QPA_PLATFORM=xcb
+# The X keyboard library reads key names with strndup from buffers that are
+# not NUL-terminated; AddressSanitizer's strict string checks flag that
+# (in Qt's platform set-up, before any of our code runs).
+if [[ -n "${ASAN_OPTIONS:-}" ]]; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}"
+fi
 "$@"
