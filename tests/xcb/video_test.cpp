@@ -8,6 +8,7 @@
 #include "playback/mpvengine.h"
 #include "support/media.h"
 #include "support/testutil.h"
+#include "support/watchdog.h"
 #include "ui/mainwindow.h"
 #include "ui/qtservices.h"
 #include "ui/videowidget.h"
@@ -21,80 +22,12 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <mutex>
-#include <string>
-#include <thread>
 
 using namespace tunorama;
 using namespace tunorama::test;
 
 namespace {
-
-// Fails the whole run when the GUI thread does not come back to its event
-// loop for kStallMs: prints what was under way and every thread's stack (when
-// gdb is at hand), then ends the process with a failure.
-class Watchdog {
- public:
-  static constexpr int kStallMs = 2000;
-
-  Watchdog() {
-    beat();
-    heartbeat_.setInterval(50);
-    QObject::connect(&heartbeat_, &QTimer::timeout, [this] { beat(); });
-    heartbeat_.start();
-    thread_ = std::thread([this] { watch(); });
-  }
-  ~Watchdog() {
-    stop_ = true;
-    thread_.join();
-  }
-  void doing(const QString& what) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    doing_ = what.toStdString();
-  }
-
- private:
-  static qint64 nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
-  void beat() { last_ = nowMs(); }
-  void watch() {
-    while (!stop_) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      if (nowMs() - last_ <= kStallMs) continue;
-      std::string what;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        what = doing_;
-      }
-      std::fprintf(stderr, "FAIL: the event loop did not answer for %d ms while %s\n", kStallMs,
-                   what.c_str());
-      if (::access("/usr/bin/gdb", X_OK) == 0) {
-        const std::string cmd = "gdb -p " + std::to_string(::getpid()) +
-                                " -batch -ex 'thread apply all bt' >&2 2>/dev/null";
-        std::system(cmd.c_str());
-      }
-      std::fflush(stderr);
-      std::_Exit(3);
-    }
-  }
-
-  QTimer heartbeat_;
-  std::atomic<qint64> last_{0};
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::string doing_ = "starting";
-  std::thread thread_;
-};
 
 class NoHelp : public HelpOpener {
  public:

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The restless-user run outside the test command, for as long as you like:
+#   scripts/monkey.sh [SECONDS] [SEED]     (default 600 s, a fresh seed)
+# Runs the sanitizer build's monkey test; a failing run prints its seed, and
+# giving that seed replays the same sequence of actions.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-600}
+scripts/install-deps.sh
+scripts/build.sh build/asan Debug -DTUNORAMA_WERROR=ON -DTUNORAMA_SANITIZE=ON -DTUNORAMA_BENCH=OFF >/dev/null
+export QT_QPA_PLATFORM=offscreen TUNORAMA_MONKEY_SECONDS=$seconds
+[[ -n "${2:-}" ]] && export TUNORAMA_MONKEY_SEED=$2
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+exec build/asan/tests/monkey_test
