@@ -21,6 +21,7 @@ PlayerCore::PlayerCore(MediaEngine& engine, Prompt& prompt, EventPump& pump)
   state.selEndText.subscribe([this] { tick_.onSelEndTextChanged(); });
   state.positionText.subscribe([this] { tick_.onPositionTextChanged(); });
   watched_.setNotifyHandler([this] {
+    scheduler_.tickNow();
     tick_.onPlayerNotify();
     scheduler_.requestTick();
   });

@@ -59,6 +59,10 @@ void TickScheduler::engineCommanded() {
   if (!inTick_) requestTick();
 }
 
+void TickScheduler::tickNow() {
+  if (started_ && !inTick_) runTick();
+}
+
 int TickScheduler::pendingDelayMs() const { return timer_.isActive() ? std::max(timer_.remainingTime(), 0) : -1; }
 
 void TickScheduler::runTick() {

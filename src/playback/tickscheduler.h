@@ -37,6 +37,10 @@ class TickScheduler {
   // Something the tick reads changed: run it from the event queue. Changes
   // made by the tick itself are taken care of at its end.
   void requestTick();
+  // Runs the tick now, when started: before the engine's notification is
+  // handled, so that what the engine did by itself (the end of a file) is
+  // seen by the tick first, as the every-millisecond poll would have.
+  void tickNow();
   // How long until the next run (0: queued), or -1 with no run pending.
   int pendingDelayMs() const;
   // How many times the tick has run.

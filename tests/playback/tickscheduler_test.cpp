@@ -125,8 +125,9 @@ QStringList visibleStates(TickScheduler::Mode mode, const QString& song, const Q
   EXPECT_TRUE(runUntil([&] { return s.selectedTrack.get() == 1; }));
   EXPECT_TRUE(runUntil([&] { return s.selectedTrack.get() == 0; }, 20000));
   s.autoPlay = false;
+  EXPECT_TRUE(shows("1"));
   p.core->transport().stopPlayback();
-  runFor(50);
+  runFor(100);
   record();
   *ticks = p.core->scheduler().ticksRun();
   return seen;
@@ -135,7 +136,9 @@ QStringList visibleStates(TickScheduler::Mode mode, const QString& song, const Q
 }  // namespace
 
 TEST(TickScheduler, DeadlinesShowWhatTheMillisecondPollShows) {
-  const auto song = cachedMedia("wav", 6.0), next = cachedMedia("mp3", 2.0);
+  // The second file ends 0.4 s after its whole-second Select End, so the
+  // tick's stop there never races the end of the file.
+  const auto song = cachedMedia("wav", 6.0), next = cachedMedia("mp3", 2.4);
   ASSERT_TRUE(song && next);
   long long polled = 0, scheduled = 0;
   const QStringList expected = visibleStates(TickScheduler::Mode::EveryMillisecond, *song, *next, &polled);

@@ -22,12 +22,23 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <dlfcn.h>
+
 #include <memory>
 
 using namespace tunorama;
 using namespace tunorama::test;
 
 namespace {
+
+// Mesa's driver is unloaded when the last GL context goes; the leak checker
+// then cannot name the allocations it keeps for the process's lifetime. Once
+// a video has loaded it, it stays, and what it keeps is named and suppressed
+// like the rest of the GL stack.
+void holdDriverLoaded() {
+  for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    dlopen(driver, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 class NoHelp : public HelpOpener {
  public:
@@ -169,6 +180,7 @@ void VideoOnX11Test::opensEveryKindOfVideoWithoutFreezing() {
   }
   QVERIFY2(p.video(), "no OpenGL context on the X server");
   QVERIFY2(p.video()->framesRendered() > 0, "no video frame was ever drawn");
+  holdDriverLoaded();
 
   watchdog.doing(QStringLiteral("AutoPlay going on and wrapping"));
   p.s().autoPlay = true;
@@ -195,6 +207,7 @@ void VideoOnX11Test::audioAfterVideoShowsTheNeutralDisplay() {
   p.s().selectedTrack.set(0);
   QVERIFY(waitFor([&] { return p.engine.getPosition().value_or(0) > 0.5; }));
   QVERIFY(waitFor([&] { return p.video() && p.video()->pictureOnScreen(); }));
+  holdDriverLoaded();
   QVERIFY(neutralShare(p.video()) < 0.5);  // the picture of the first file opened shows
 
   watchdog.doing(QStringLiteral("playing audio after the video"));
