@@ -235,6 +235,20 @@ std::optional<std::string> readHead(const QString& path) {
 }
 }  // namespace
 
+std::optional<QByteArray> readFileStart(const QString& path, qsizetype maxBytes) {
+  ChannelLease in(path);
+  if (!in.ok()) return std::nullopt;
+  QByteArray bytes;
+  std::unique_ptr<char[]> buf(new char[kBlock]);
+  while (bytes.size() < maxBytes) {
+    const ssize_t n = in.read(buf.get(), kBlock);
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    bytes.append(buf.get(), std::min(qsizetype(n), maxBytes - bytes.size()));
+  }
+  return bytes;
+}
+
 std::optional<QString> readFirstLine(const QString& path) {
   auto head = readHead(path);
   if (!head) return std::nullopt;

@@ -5,6 +5,7 @@
 // All of them pass through one file channel: at most one file is open at a
 // time, an open while another file is open fails, and every operation closes
 // what it opened before it returns, also when it fails.
+#include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <functional>
@@ -89,6 +90,12 @@ enum class ScanEnd {
   ReadFailed, // a read error after some lines
 };
 ScanEnd scanLineFile(const QString& path, const LineHandler& onLine, LineLimit limit = {});
+
+// The file's first maxBytes bytes (all of it when it is shorter), without a
+// UTF-8 byte-order mark at its start, for a reader that finds its own line
+// ends. Fails like scanLines: a missing, unreadable or not regular file, a
+// read error, or a busy channel.
+std::optional<QByteArray> readFileStart(const QString& path, qsizetype maxBytes);
 
 // The text up to the first CR or LF, without a leading byte-order mark and
 // cut at kMaxLineBytes. Fails on a missing, unreadable, empty or not regular

@@ -36,6 +36,12 @@ struct MainWindowState {
   ObservedText frameText{QStringLiteral("0")};
   ObservedText captionDisplay{QStringLiteral("Karaoke")};
   QString cueBase;  // the lists' owner (see CueStore); empty: they belong to nothing
+  // The media file of the owner's entry, where its LRC file lies beside it;
+  // empty when the owner is no entry (the default cues, nothing selected).
+  QString cueMediaPath;
+  // Whether cues also travel as LRC files beside the songs ("LRC Beside
+  // Songs"), read when an entry has no cue files and written with them.
+  ObservedFlag lrcBesideSongs{true};
   ObservedFlag karaokeMode{false};
   ObservedFlag lyricLoaded{false};
   ObservedText startSkipCaption{QStringLiteral("&Start")};

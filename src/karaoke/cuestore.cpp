@@ -3,6 +3,7 @@
 #include "core/linefile.h"
 #include "core/mainwindowstate.h"
 #include "core/services.h"
+#include "karaoke/lrcfile.h"
 
 #include <QFileInfo>
 
@@ -48,7 +49,7 @@ QString CueStore::baseFor(const QString& entryText) {
   return entryText + QStringLiteral(".krk");
 }
 
-bool CueStore::loadCues(const QString& base) {
+bool CueStore::loadCues(const QString& base, const QString& mediaPath) {
   struct Loading {
     bool& flag;
     explicit Loading(bool& f) : flag(f) { flag = true; }
@@ -57,9 +58,19 @@ bool CueStore::loadCues(const QString& base) {
   state_.cueFrames.clear();
   state_.cueCaptions.clear();
   state_.cueBase = base;
+  state_.cueMediaPath = mediaPath;
   // Whatever the outcome, the lists now hold what base's files gave.
   changed_ = false;
-  if (!scanInto(state_.cueFrames, base + QLatin1Char('1'))) return false;
+  const QString framesFile = base + QLatin1Char('1');
+  const QString lrc = ownerLrcPath();
+  if (!lrc.isEmpty() && !QFileInfo::exists(framesFile) && QFileInfo::exists(lrc)) {
+    std::optional<LrcCues> read = readLrcFile(lrc);
+    if (!read) return false;
+    state_.cueFrames.assign(std::move(read->frames));
+    state_.cueCaptions.assign(std::move(read->captions));
+    return true;
+  }
+  if (!scanInto(state_.cueFrames, framesFile)) return false;
   return scanInto(state_.cueCaptions, base + QLatin1Char('2'));
 }
 
@@ -77,6 +88,7 @@ PairWriteResult CueStore::saveCues(const QString& base) {
   PairWriteResult r =
       writeLineFilePair(base + QLatin1Char('1'), frameLines, base + QLatin1Char('2'), captionLines);
   if (r.ok) {
+    if (base != state_.cueBase) state_.cueMediaPath.clear();
     state_.cueBase = base;
     changed_ = false;
   }
@@ -103,17 +115,52 @@ QString CueStore::ownerBase() const {
 bool CueStore::saveChanges() {
   if (!changed_) return true;
   const PairWriteResult r = saveCues(ownerBase());
-  if (r.ok) return true;
+  if (r.ok) {
+    writeOwnerLrc();
+    return true;
+  }
   prompt_.inform(kAppTitle, QStringLiteral("The karaoke cues could not be saved to %1 (%2). "
                                            "Both cue files keep their earlier contents.")
                                 .arg(QFileInfo(r.failedPath).absoluteFilePath(), r.reason));
   return false;
 }
 
-bool CueStore::replaceWith(const QString& base) {
+bool CueStore::replaceWith(const QString& base, const QString& mediaPath) {
   if (!saveChanges()) return false;
-  loadCues(base);
+  loadCues(base, mediaPath);
   return true;
+}
+
+QString CueStore::ownerLrcPath() const {
+  if (!state_.lrcBesideSongs || state_.cueMediaPath.isEmpty()) return QString();
+  const QString lrc = lrcPathFor(state_.cueMediaPath);
+  // An entry that is itself an LRC file has none beside it.
+  return lrc == state_.cueMediaPath ? QString() : lrc;
+}
+
+void CueStore::writeOwnerLrc() {
+  const QString path = ownerLrcPath();
+  if (path.isEmpty()) return;
+  const QString title = QFileInfo(path).completeBaseName();
+  switch (writeLrcFile(path, title, state_.cueFrames.items(), state_.cueCaptions.items())) {
+    case LrcWrite::Written:
+      return;
+    case LrcWrite::Foreign:
+      if (foreignLrcTold_) return;
+      foreignLrcTold_ = true;
+      prompt_.inform(kAppTitle, QStringLiteral("The lyrics file %1 was made by another program, so Tunorama "
+                                               "leaves it as it is. The cues are saved in Tunorama's own "
+                                               "cue files.")
+                                    .arg(path));
+      return;
+    case LrcWrite::Failed:
+      if (lrcFailureTold_) return;
+      lrcFailureTold_ = true;
+      prompt_.inform(kAppTitle, QStringLiteral("The lyrics file %1 could not be written beside the song. "
+                                               "The cues are saved in Tunorama's own cue files.")
+                                    .arg(path));
+      return;
+  }
 }
 
 }  // namespace tunorama

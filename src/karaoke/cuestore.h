@@ -12,6 +12,12 @@
 // while they belong to nothing. The store follows every change of the lists
 // itself, so changed cues are never replaced unsaved and are only ever saved
 // under their owner's base, never under another entry's.
+//
+// An owner that is a playlist entry also knows the entry's media file
+// (state.cueMediaPath). With state.lrcBesideSongs on, the cues travel as an
+// LRC file beside it (lrcfile.h): an entry without cue files of its own gets
+// the cues of that file, and changed cues saved to the cue files are written
+// to it as well, unless another program made it.
 #include "core/linefilepair.h"
 
 #include <QString>
@@ -32,13 +38,16 @@ class CueStore {
   // only ".krk" for the empty text of "no entry selected".
   static QString baseFor(const QString& entryText);
 
-  // Empties both lists, makes base their owner, then reads the frames file
-  // and the captions file in that order. The lists count as unchanged
-  // afterwards. Returns false at the first file that is missing or
-  // unreadable (or a list that would pass kMaxEntries entries); what was read
-  // up to there stays. A missing frames file therefore leaves both lists
-  // empty, even when the captions file exists.
-  bool loadCues(const QString& base);
+  // Empties both lists, makes base (with the entry's media file, empty for
+  // no entry) their owner, then reads the frames file and the captions file
+  // in that order. The lists count as unchanged afterwards. Returns false at
+  // the first file that is missing or unreadable (or a list that would pass
+  // kMaxEntries entries); what was read up to there stays. A missing frames
+  // file therefore leaves both lists empty, even when the captions file
+  // exists. When LRC files travel and the frames file is missing, the cues
+  // come from the media file's LRC file where there is one (false when it
+  // cannot be read).
+  bool loadCues(const QString& base, const QString& mediaPath = QString());
 
   // Writes both files as one pair: both are replaced or neither is. The
   // frames list bounds both files: an index without a caption gets an empty
@@ -63,18 +72,28 @@ class CueStore {
 
   // Saves changed cues under ownerBase(); unchanged cues are not written.
   // Returns whether nothing is left unsaved. A failed save keeps the cues
-  // and their mark, and tells the user once, naming the file.
+  // and their mark, and tells the user once, naming the file. When LRC files
+  // travel, a successful save also writes the owner's LRC file; a file that
+  // another program made is left untouched, and that, like an LRC file that
+  // cannot be written, is told once a run without touching the cue files.
   bool saveChanges();
 
   // Replaces the lists by base's cues, saving changed ones under their owner
   // first. When that save fails nothing is loaded and it returns false.
-  bool replaceWith(const QString& base);
+  bool replaceWith(const QString& base, const QString& mediaPath = QString());
+
+  // The owner's LRC file while LRC files travel, else the empty text.
+  QString ownerLrcPath() const;
 
  private:
+  void writeOwnerLrc();
+
   MainWindowState& state_;
   Prompt& prompt_;
   bool changed_ = false;
   bool loading_ = false;  // the store's own writes to the lists are no change
+  bool foreignLrcTold_ = false;
+  bool lrcFailureTold_ = false;
 };
 
 }  // namespace tunorama

@@ -51,7 +51,7 @@ void Transport::showSelectedEntrysCues() {
   if (!entry) return;
   // Changed cues go to their own entry's files first; when that fails they
   // stay in the lists and this entry's cues are not loaded.
-  cues_.replaceWith(CueStore::baseFor(*entry));
+  cues_.replaceWith(CueStore::baseFor(*entry), state_.trackPath(state_.selectedTrack).value_or(QString()));
 }
 
 void Transport::playCurrent() {

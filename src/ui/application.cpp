@@ -2,6 +2,7 @@
 
 #include "app/playercore.h"
 #include "app/session.h"
+#include "app/usersettings.h"
 #include "playback/mpvengine.h"
 #include "ui/helpopener.h"
 #include "ui/mainwindow.h"
@@ -23,6 +24,7 @@ int runTunorama(int argc, char** argv, const RunOptions& options) {
   QtPrompt prompt;
   QtEventPump pump;
   PlayerCore core(engine, prompt, pump);
+  followUserSettings(core.state);
   Session session(core);
   // The every-millisecond poll of the playback tick, to compare against.
   if (qEnvironmentVariable("TUNORAMA_TICK") == QLatin1String("1ms"))

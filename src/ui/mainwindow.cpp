@@ -309,6 +309,7 @@ void MainWindow::buildMenus() {
   entry(speed, "fst", QStringLiteral("Fast"), [&t] { t.setSpeed(2.0); });
   entry(speed, "nrm", QStringLiteral("Normal"), [&t] { t.setSpeed(1.0); });
   entry(speed, "slw", QStringLiteral("Slow"), [&t] { t.setSpeed(0.5); });
+  entry(options, "lrc", QStringLiteral("LRC Beside Songs"), {})->setCheckable(true);
   QMenu* lang = options->addMenu(QStringLiteral("Language"));
   lang->setObjectName(QStringLiteral("lang"));
   entry(lang, "eng", QStringLiteral("English"), {});

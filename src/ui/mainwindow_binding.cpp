@@ -145,6 +145,12 @@ void MainWindow::bindState() {
   s.muted.subscribe([self, &s] {
     if (self) self->mute_->setChecked(s.muted);
   });
+  QAction* lrc = findChild<QAction*>(QStringLiteral("lrc"));
+  lrc->setChecked(s.lrcBesideSongs);
+  s.lrcBesideSongs.subscribe([self, lrc, &s] {
+    if (self) lrc->setChecked(s.lrcBesideSongs);
+  });
+  connect(lrc, &QAction::triggered, this, [&s](bool on) { s.lrcBesideSongs = on; });
   auto* message = findChild<QLabel*>(QStringLiteral("PlayerMessage"));
   auto showMessage = [self, message, &s] {
     if (!self) return;

@@ -300,6 +300,34 @@ TEST(ReadOnlyWorkingDirectory, StartsAndClosesWritingNothing) {
   }
 }
 
+// A music folder that cannot be written (a read-only share): the cue files are
+// saved, the LRC file beside the song is not, and the user is told once.
+TEST(ReadOnlyMusicFolder, CueFilesAreSavedAndTheLyricsFileIsToldOnce) {
+  TempDir wd(true);
+  TempDir music;
+  if (!PermissionBitsApply::holdIn(wd.path())) GTEST_SKIP() << "permission bits do not stop writes here";
+  setMode(music.path(), 0555);
+  {
+    PermissionBitsApply apply;
+    Program p;
+    addTrack(p.s(), "a.mp3", music.slashed());
+    addTrack(p.s(), "b.mp3", music.slashed());
+    p.s().clickToPlay = false;
+    p.s().karaokeMode = true;
+    for (int entry : {0, 1}) {
+      p.s().selectedTrack.set(entry);
+      p.core.lyrics().addCue();
+    }
+    EXPECT_TRUE(p.closeCompletes());
+    EXPECT_EQ(readBytes(wd.file("a.mp3.krk1")), "0\r\n");
+    EXPECT_EQ(readBytes(wd.file("b.mp3.krk1")), "0\r\n");
+    EXPECT_EQ(p.prompt.informed, 1);
+    EXPECT_TRUE(p.prompt.lastText.contains(music.file("a.lrc"))) << p.prompt.lastText.toStdString();
+  }
+  setMode(music.path(), 0755);
+  EXPECT_EQ(QDir(music.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 // ---------------------------------------------------------------------------
 // Files that cannot be read, and directories where files are expected.
 

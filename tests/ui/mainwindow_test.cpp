@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -143,6 +144,12 @@ void MainWindowTest::everyCommandRunsItsOperation_data() {
   QTest::newRow("fst") << "fst" << called("setRate(2)");
   QTest::newRow("nrm") << "nrm" << called("setRate(1)");
   QTest::newRow("slw") << "slw" << called("setRate(0.5)");
+  // Checked at start; its check mark and the core's flag go together.
+  QTest::newRow("lrc") << "lrc" << Check([](Rig& r) {
+    const bool off = !r.core.state.lrcBesideSongs && !r.action("lrc")->isChecked();
+    r.core.state.lrcBesideSongs = true;
+    return off && r.action("lrc")->isChecked();
+  });
   QTest::newRow("Command3") << "Command3" << Check([](Rig& r) { return r.core.state.trackNames.size() == 2; });
   QTest::newRow("Command4") << "Command4" << Check([](Rig& r) {
     return r.core.state.trackNames.items() == QStringList{"b.mp3", "a.mp3", "c.mp3"};
@@ -427,6 +434,11 @@ void MainWindowTest::layoutAndLooks() {
   QStringList shown;
   for (QAction* a : r.window->menuBar()->actions()) shown << a->text();
   QCOMPARE(shown, menus);
+  QStringList options;
+  for (QAction* a : r.window->findChild<QMenu*>("op")->actions()) options << a->text();
+  QCOMPARE(options, (QStringList{"Volume", "Speed", "LRC Beside Songs", "Language", "Skins"}));
+  QVERIFY(r.action("lrc")->isCheckable());
+  QVERIFY(r.action("lrc")->isChecked());
   QVERIFY(!r.window->windowIcon().isNull());
 }
 

@@ -1,0 +1,75 @@
+#pragma once
+// LRC lyric files, the format lyric editors, tag editors, lyric downloaders,
+// many players and portable devices read: one line per caption, led by the
+// time tags at which it is to appear.
+//
+//   [ti:Song]                  ID tags: title, artist, ..., no caption
+//   [offset:+250]              shows every line 250 ms earlier
+//   [00:12.30]First line       a time tag and its caption
+//   [00:15.00][01:15.00]Chorus one line, shown at two times
+//   [00:20.00]<00:20.00>Word <00:20.80>by word   word tags, dropped here
+//
+// The program keeps its cues in whole seconds, so a line read from LRC gets
+// the whole second its time lies in; a line written gets ".00".
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string_view>
+
+namespace tunorama {
+
+// How much of a file is read: far above any real lyric file, and a bound on
+// the time and memory a huge file or a wrong pick can take.
+inline constexpr qsizetype kMaxLrcBytes = 16 * 1024 * 1024;
+
+struct LrcCues {
+  // Cue i is (frames[i], captions[i]); both lists have the same length. A
+  // frame is the decimal text of a whole second, never negative. Cues are in
+  // time order, cues of equal time in file order.
+  QStringList frames;
+  QStringList captions;
+  // Whether the header (the lines before the first timed one) holds
+  // [re:Tunorama]: the file is one this program wrote.
+  bool madeByTunorama = false;
+};
+
+// Reads LRC text: lines end at CR, LF or CR LF (the last one needs no end);
+// text is UTF-8, with any byte outside a valid sequence read as Windows-1252.
+// Time tags are [m:ss], [m:ss.f], [m:ss.ff], [m:ss.fff] and the same with a
+// colon before the fraction; minutes may pass 59. [offset:ms] moves every
+// time by -ms (a positive offset shows lyrics earlier); a time before the
+// start becomes second 0. Lines without a leading time tag give no cue;
+// word tags <m:ss.ff> are dropped from captions. At most kMaxEntries cues are
+// kept (the first in file order) and captions are cut at kMaxLyricLine.
+LrcCues parseLrc(std::string_view bytes);
+
+// parseLrc over the first kMaxLrcBytes of the file, a leading byte-order mark
+// dropped. Nothing when the file is missing, unreadable or not a regular file.
+std::optional<LrcCues> readLrcFile(const QString& path);
+
+// The LRC file that goes with a media file: same folder, same name with its
+// last extension replaced by ".lrc" (/m/song.mp3 -> /m/song.lrc).
+QString lrcPathFor(const QString& mediaPath);
+
+// The lines of the file written for the cues: "[ti:title]", "[re:Tunorama]",
+// then "[mm:ss.00]caption" for every cue whose frame is a whole number of
+// seconds, in time order (equal times in list order). An index without a
+// caption writes an empty one; captions beyond the last frame are not
+// written; a CR or LF inside a caption or the title becomes a blank.
+QStringList lrcLines(const QString& title, const QStringList& frames, const QStringList& captions);
+
+enum class LrcWrite {
+  Written,
+  Foreign,  // an LRC file that another program made is there: left untouched
+  Failed,   // the file could not be read to check it, or not written
+};
+
+// Writes lrcLines(title, ...) to path through a temporary file that replaces
+// the old one only when complete. An existing file is replaced only when it
+// is madeByTunorama.
+LrcWrite writeLrcFile(const QString& path, const QString& title, const QStringList& frames,
+                      const QStringList& captions);
+
+}  // namespace tunorama

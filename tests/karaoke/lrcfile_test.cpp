@@ -1,0 +1,266 @@
+#include "karaoke/lrcfile.h"
+
+#include "core/mainwindowstate.h"
+#include "karaoke/lyricauthoring.h"
+#include "support/testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <unistd.h>
+
+namespace tunorama {
+namespace {
+
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
+
+template <typename Case>
+  requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// ---- Reading ----------------------------------------------------------------
+
+struct ReadCase {
+  const char* name;
+  QByteArray bytes;
+  QStringList frames, captions;
+  bool madeByTunorama = false;
+};
+
+class LrcReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(LrcReadTest, GivesTheCuesOfTheFile) {
+  const ReadCase& c = GetParam();
+  TempDir dir;
+  ASSERT_TRUE(writeBytes(dir.file("song.lrc"), c.bytes));
+  const std::optional<LrcCues> cues = readLrcFile(dir.file("song.lrc"));
+  ASSERT_TRUE(cues);
+  EXPECT_EQ(cues->frames, c.frames);
+  EXPECT_EQ(cues->captions, c.captions);
+  EXPECT_EQ(cues->madeByTunorama, c.madeByTunorama);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Format, LrcReadTest,
+    ::testing::Values(
+        ReadCase{"TwoFractionDigits", "[00:12.34]Hello\n", {"12"}, {"Hello"}},
+        ReadCase{"ThreeFractionDigitsNoLineEnd", "[01:02.999]x", {"62"}, {"x"}},
+        ReadCase{"NoFraction", "[00:05]a\n", {"5"}, {"a"}},
+        ReadCase{"OneMinuteDigitOneFractionDigit", "[1:05.9]a\n", {"65"}, {"a"}},
+        ReadCase{"ColonBeforeFraction", "[00:07:50]a\n", {"7"}, {"a"}},
+        // .9 is 900 ms, .09 is 90 ms, .009 is 9 ms: ordered by the scaled time.
+        ReadCase{"FractionScaledByItsDigits",
+                 "[00:01.9]a\n[00:01.09]b\n[00:01.009]c\n",
+                 {"1", "1", "1"},
+                 {"c", "b", "a"}},
+        ReadCase{"MinutesPast59", "[75:00.00]late\n", {"4500"}, {"late"}},
+        ReadCase{"SeveralTagsOnALineAndEqualTimesInFileOrder",
+                 "[00:10.00][00:05.00]chorus\n[00:07.00]verse\n[00:05.00]echo\n",
+                 {"5", "5", "7", "10"},
+                 {"chorus", "echo", "verse", "chorus"}},
+        ReadCase{"PositiveOffsetShowsEarlier", "[offset:+1500]\n[00:10.00]a\n", {"8"}, {"a"}},
+        ReadCase{"NegativeOffsetShowsLater", "[offset:-500]\n[00:10.60]a\n", {"11"}, {"a"}},
+        ReadCase{"OffsetAfterTheLinesStillCounts", "[00:10.00]a\n[offset:1000]\n", {"9"}, {"a"}},
+        ReadCase{"OffsetBeforeTheStartGivesSecondZero",
+                 "[offset:2000]\n[00:05.00]b\n[00:01.00]a\n",
+                 {"0", "3"},
+                 {"a", "b"}},
+        ReadCase{"IdTagsGiveNoCue",
+                 "[ti:T]\n[ar:A]\n[al:B]\n[by:C]\n[re:X]\n[ve:1.0]\n[length:03:00]\n[#:note]\n"
+                 "[xyz:?]\n[AR:upper]\n[00:01.00]a\n",
+                 {"1"},
+                 {"a"}},
+        ReadCase{"LinesWithoutATimeTagGiveNoCue",
+                 "plain text\n\n[bad]c\n[00:02]b\n x [00:03]y\n",
+                 {"2"},
+                 {"b"}},
+        ReadCase{"MalformedTimeTagsGiveNoCue",
+                 "[00:60.00]a\n[00:01.0000]b\n[:01]c\n[00:1x]d\n[0000000:01]e\n[00:01.]f\n[00:01\n",
+                 {},
+                 {}},
+        ReadCase{"BlanksBeforeTheTagsAndTextAfterThemKept",
+                 "  \t[00:04]  spaced  \n",
+                 {"4"},
+                 {"  spaced  "}},
+        ReadCase{"TagsAfterTheTimeTagsAreCaption",
+                 "[00:04][Chorus] la\n[00:05][ti:x]\n",
+                 {"4", "5"},
+                 {"[Chorus] la", "[ti:x]"}},
+        ReadCase{"WordTagsRemoved",
+                 "[00:04.00]<00:04.00>Word <00:04.50>by <00:05.00>word<00:05.50>\n"
+                 "[00:06]a <b> c <00:99> <7:00.1234>\n",
+                 {"4", "6"},
+                 {"Word by word", "a <b> c <00:99> <7:00.1234>"}},
+        ReadCase{"TimedEmptyLineIsAnEmptyCaption", "[00:09.00]\n[00:10]\r\n", {"9", "10"}, {"", ""}},
+        ReadCase{"ByteOrderMarkDropped", "\xEF\xBB\xBF[00:01.00]a\n", {"1"}, {"a"}},
+        ReadCase{"CrLfAndCrLfLineEnds",
+                 "[00:01]a\r[00:02]b\r\n[00:03]c\n\n\r\r[00:04]d",
+                 {"1", "2", "3", "4"},
+                 {"a", "b", "c", "d"}},
+        ReadCase{"Utf8AndWindows1252",
+                 "[00:01]caf\xC3\xA9\n[00:02]caf\xE9 \x93q\x94\n",
+                 {"1", "2"},
+                 {QStringLiteral(u"café"), QStringLiteral(u"café “q”")}},
+        ReadCase{"OurHeader", "[ti:song]\r\n[re:Tunorama]\r\n[00:01.00]a\r\n", {"1"}, {"a"}, true},
+        ReadCase{"OurMarkAfterTheFirstTimedLineIsNoHeader", "[00:01.00]a\n[re:Tunorama]\n", {"1"}, {"a"}},
+        ReadCase{"AnotherProgramsMark", "[re:LyricsEditor]\n[00:01.00]a\n", {"1"}, {"a"}},
+        ReadCase{"Empty", "", {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LrcRead, AMissingOrUnreadableFileGivesNothing) {
+  TempDir dir;
+  EXPECT_FALSE(readLrcFile(dir.file("none.lrc")));
+  ASSERT_TRUE(QDir(dir.path()).mkdir("dir.lrc"));
+  EXPECT_FALSE(readLrcFile(dir.file("dir.lrc")));
+}
+
+// Files no lyric tool makes: whatever cues can be read, within the entry cap
+// and the caption length, and every frame still a whole second.
+TEST(LrcRead, HugeAndBrokenFilesGiveBoundedCues) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    qsizetype cues;
+    qsizetype captionLength;  // of the first cue
+  };
+  static const char kJunk[] = "\0\xFF[00:0\x01]\n\x80\r[00:03]\0z\n";
+  QByteArray manyTags;
+  for (int i = 0; i < 100000; ++i) manyTags += "[00:01.00]";
+  manyTags += "x\n";
+  QByteArray manyLines;
+  for (int i = 0; i < 40000; ++i) manyLines += "[00:0" + QByteArray::number(i % 10) + "]l\n";
+  const Case cases[] = {
+      {"100000 tags on a line", manyTags, kMaxEntries, 1},
+      {"40000 timed lines", manyLines, kMaxEntries, 1},
+      {"a line of a million characters", "[00:01]" + QByteArray(1000000, 'x') + "\n[00:02]next\n", 2,
+       kMaxLyricLine},
+      {"a million unclosed tags", QByteArray(1000000, '['), 0, 0},
+      {"binary junk", QByteArray(kJunk, sizeof kJunk - 1), 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(writeBytes(dir.file("x.lrc"), c.bytes));
+    const auto cues = readLrcFile(dir.file("x.lrc"));
+    ASSERT_TRUE(cues);
+    EXPECT_EQ(cues->frames.size(), c.cues);
+    EXPECT_EQ(cues->captions.size(), c.cues);
+    if (c.cues > 0) {
+      EXPECT_EQ(cues->captions.first().size(), c.captionLength);
+    }
+  }
+
+  // 100 MB: only the start is read.
+  const QString big = dir.file("big.lrc");
+  QFile f(big);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(f.write("[00:01]start\n") > 0);
+  ASSERT_EQ(::ftruncate(f.handle(), 100 * 1024 * 1024), 0);  // the rest: NUL bytes, no line end
+  f.close();
+  const auto cues = readLrcFile(big);
+  ASSERT_TRUE(cues);
+  EXPECT_EQ(cues->frames, QStringList{"1"});
+  EXPECT_EQ(cues->captions, QStringList{"start"});
+}
+
+TEST(LrcPath, BesideTheMediaFileWithItsLastExtensionReplaced) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/m/song.mp3", "/m/song.lrc"}, {"/m/a.b.mp3", "/m/a.b.lrc"}, {"/m/song", "/m/song.lrc"},
+      {"/m/.mp3", "/m/.mp3.lrc"},     {"//x.wav", "//x.lrc"},       {"/m.d/song", "/m.d/song.lrc"},
+  };
+  for (const auto& [media, lrc] : cases) EXPECT_EQ(lrcPathFor(media), lrc) << media;
+}
+
+// ---- Writing ----------------------------------------------------------------
+
+struct WriteCase {
+  const char* name;
+  QStringList frames, captions;
+  QByteArray cueLines;  // what follows the two header lines
+};
+
+class LrcWriteTest : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(LrcWriteTest, WritesTheHeaderAndOneLineACueInTimeOrder) {
+  const WriteCase& c = GetParam();
+  TempDir dir;
+  const QString path = dir.file("song.lrc");
+  ASSERT_EQ(writeLrcFile(path, "song", c.frames, c.captions), LrcWrite::Written);
+  EXPECT_EQ(readBytes(path), "[ti:song]\r\n[re:Tunorama]\r\n" + c.cueLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Format, LrcWriteTest,
+    ::testing::Values(
+        WriteCase{"InTimeOrder", {"12", "3"}, {"Hello", "World"}, "[00:03.00]World\r\n[00:12.00]Hello\r\n"},
+        WriteCase{"EqualTimesInListOrder", {"4", "4"}, {"one", "two"}, "[00:04.00]one\r\n[00:04.00]two\r\n"},
+        WriteCase{"PastAnHourAsMinutes", {"3725", "32767"}, {"a", "b"}, "[62:05.00]a\r\n[546:07.00]b\r\n"},
+        WriteCase{"NothingEscaped",
+                  {"1"},
+                  {QStringLiteral(u"[Chorus] <b> a]b\\ ümlaut [00:02]")},
+                  "[00:01.00][Chorus] <b> a]b\\ \xC3\xBCmlaut [00:02]\r\n"},
+        WriteCase{"EmptyAndMissingCaptions", {"1", "2"}, {""}, "[00:01.00]\r\n[00:02.00]\r\n"},
+        WriteCase{"CaptionsPastTheLastFrameLeftOut", {"1"}, {"a", "b"}, "[00:01.00]a\r\n"},
+        WriteCase{"FramesThatAreNoWholeSecondsLeftOut",
+                  {"abc", "", "-3", " 5", "5.0", "05"},
+                  {"a", "b", "c", "d", "e", "f"},
+                  "[00:05.00]f\r\n"},
+        WriteCase{"LineBreakInACaptionBecomesABlank", {"1"}, {"a\r\nb\nc"}, "[00:01.00]a  b c\r\n"},
+        WriteCase{"NoCues", {}, {}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the program writes reads back as the cues it wrote.
+TEST(LrcWrite, ReadsBackAsTheSameCues) {
+  TempDir dir;
+  const QStringList frames = {"0", "5", "5", "61", "3725"};
+  const QStringList captions = {"", "one", QStringLiteral(u"zwei – drei"), "[x] <y>", "late"};
+  ASSERT_EQ(writeLrcFile(dir.file("a.lrc"), "a", frames, captions), LrcWrite::Written);
+  const auto back = readLrcFile(dir.file("a.lrc"));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->frames, frames);
+  EXPECT_EQ(back->captions, captions);
+  EXPECT_TRUE(back->madeByTunorama);
+}
+
+// Only a file this program wrote is ever replaced.
+TEST(LrcWrite, ReplacesOnlyItsOwnFile) {
+  TempDir dir;
+  const QString path = dir.file("song.lrc");
+  struct Case {
+    const char* what;
+    QByteArray present;
+    LrcWrite outcome;
+  };
+  const Case cases[] = {
+      {"another program's file", "[ar:Someone]\r\n[00:01.00]theirs\r\n", LrcWrite::Foreign},
+      {"their mark below a timed line", "[00:01.00]theirs\n[re:Tunorama]\n", LrcWrite::Foreign},
+      {"an empty file", "", LrcWrite::Foreign},
+      {"plain text", "just some words\n", LrcWrite::Foreign},
+      {"our own file", "[ti:song]\r\n[re:Tunorama]\r\n[00:09.00]old\r\n", LrcWrite::Written},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(writeBytes(path, c.present));
+    EXPECT_EQ(writeLrcFile(path, "song", {"1"}, {"new"}), c.outcome);
+    EXPECT_EQ(readBytes(path), c.outcome == LrcWrite::Written
+                                   ? QByteArray("[ti:song]\r\n[re:Tunorama]\r\n[00:01.00]new\r\n")
+                                   : c.present);
+  }
+
+  // Places that cannot be written: nothing is left behind, nothing changes.
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+  EXPECT_EQ(writeLrcFile(path, "song", {"2"}, {"x"}), LrcWrite::Failed);
+  EXPECT_EQ(readBytes(path), "[ti:song]\r\n[re:Tunorama]\r\n[00:01.00]new\r\n");
+  EXPECT_EQ(writeLrcFile(dir.file("gone/song.lrc"), "song", {"2"}, {"x"}), LrcWrite::Failed);
+  ASSERT_TRUE(QDir(dir.path()).mkdir("dir.lrc"));
+  EXPECT_EQ(writeLrcFile(dir.file("dir.lrc"), "dir", {"2"}, {"x"}), LrcWrite::Failed);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"song.lrc"});
+}
+
+}  // namespace
+}  // namespace tunorama
