@@ -102,6 +102,12 @@ class ChannelLease {
   int fd_ = -1;
 };
 
+QByteArray fileStartGuard(bool atStart, const QString& text) {
+  // Readers drop one byte-order mark at the start of a file; a text that
+  // itself begins with U+FEFF gets one in front, so it reads back whole.
+  return atStart && text.startsWith(QChar(0xFEFF)) ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+}
+
 LineWriter::LineWriter() = default;
 LineWriter::~LineWriter() { close(); }
 
@@ -128,7 +134,8 @@ bool LineWriter::open(const QString& path) {
 
 bool LineWriter::writeLine(const QString& text) {
   if (!file_) return false;
-  QByteArray bytes = encodeFileText(text);
+  QByteArray bytes = fileStartGuard(!wroteAny_, text) + encodeFileText(text);
+  wroteAny_ = true;
   bytes.append("\r\n", 2);
   if (file_->write(bytes) != bytes.size()) {
     file_->cancelWriting();

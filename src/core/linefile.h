@@ -33,6 +33,10 @@ class FileChannel {
 // the target, which replaces the target only at a close after which every
 // write succeeded: a write that fails half-way (a full disk) leaves the old
 // content whole. Opening and closing without a write leaves an empty file.
+// The bytes to write before the first text of a file: a byte-order mark when
+// the text itself begins with U+FEFF (readers drop one leading mark), else none.
+QByteArray fileStartGuard(bool atStart, const QString& text);
+
 class LineWriter {
  public:
   LineWriter();
@@ -54,6 +58,7 @@ class LineWriter {
 
  private:
   std::unique_ptr<QSaveFile> file_;
+  bool wroteAny_ = false;
 };
 
 // The most bytes of one line that a read keeps. It bounds the memory a file

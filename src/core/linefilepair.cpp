@@ -147,6 +147,7 @@ class SideFile {
 
 QByteArray linesToBytes(const QStringList& lines) {
   QByteArray bytes;
+  if (!lines.isEmpty()) bytes = fileStartGuard(true, lines.first());
   for (const QString& line : lines) {
     bytes += encodeFileText(line);
     bytes.append("\r\n", 2);

@@ -1,4 +1,5 @@
 #include "core/linefile.h"
+#include "core/linefilepair.h"
 
 #include "support/testutil.h"
 
@@ -307,4 +308,21 @@ TEST(FileChannel, OneFileAtATimeAndFreeAfterAnyFailure) {
   });
   EXPECT_FALSE(innerOpened);
   EXPECT_EQ(readFirstLine(b), QString("x"));
+}
+
+// Readers drop a leading byte-order mark, so a first line that itself starts
+// with U+FEFF must still come back whole, from either writer.
+TEST(LineFiles, AFirstLineStartingWithAByteOrderMarkReadsBackWhole) {
+  TempDir dir;
+  const QString mark(QChar(0xFEFF));
+  const QStringList lines = {mark + "5", mark, "7"};
+  const QString single = dir.file("single"), first = dir.file("pair1"), second = dir.file("pair2");
+  ASSERT_TRUE(writeLines(single, lines));
+  EXPECT_EQ(scanAll(single), lines);
+  ASSERT_TRUE(writeLineFilePair(first, lines, second, {"x"}).ok);
+  EXPECT_EQ(scanAll(first), lines);
+  EXPECT_EQ(scanAll(second), QStringList{"x"});
+  // A file whose first line has no mark is written as before, without one.
+  ASSERT_TRUE(writeLines(single, {"5"}));
+  EXPECT_EQ(*readBytes(single), QByteArray("5\r\n"));
 }
