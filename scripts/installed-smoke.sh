@@ -45,18 +45,24 @@ printf '7C0FFEE\n' >"$work/run/used1ce"
 printf '%s\n' "$work/run" >"$work/run/lastdir.ini"
 printf 'check.ply\n' >"$work/run/lastfile.ini"
 
-display=99
-while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number: the X servers of
+# other sessions may hold display numbers that no file here shows.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do
-  [[ -S /tmp/.X11-unix/X$display ]] && break
+  [[ -s "$work/display" ]] && break
   sleep 0.1
 done
-[[ -S /tmp/.X11-unix/X$display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+display=$(head -n 1 "$work/display")
+[[ -n "$display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$display"
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
+for _ in $(seq 100); do
+  wmctrl -m >/dev/null 2>&1 && break
+  sleep 0.1
+done
+wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
 step "X server $DISPLAY and openbox up"
 
 # The read position of the program's descriptor on the WAV; empty while the
