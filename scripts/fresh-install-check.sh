@@ -70,6 +70,7 @@ if dpkg-query -W -f='${Status}' tunorama 2>/dev/null | grep -q installed; then
 fi
 left=0
 while IFS= read -r path; do
+  [[ "$path" == /. ]] && continue
   [[ -e "$path" || -L "$path" ]] || continue
   # A directory other packages also own stays, as it should.
   if [[ -d "$path" ]] && dpkg-query -S "$path" >/dev/null 2>&1; then continue; fi
