@@ -78,8 +78,30 @@ wav_position() {
   return 0
 }
 
-# Windows of the program shown besides the main window: message boxes.
-other_windows() { { xdotool search --onlyvisible --pid "$app" 2>/dev/null || true; } | grep -cvx "$wid" || true; }
+# xdotool search with its arguments. A window that goes away in the middle
+# of a search ends xdotool with an X error: such a search is made again.
+# Fails only when every try ends so; finding nothing is no failure.
+find_windows() {
+  local out
+  for _ in 1 2 3 4 5; do
+    if out=$(xdotool search "$@" 2>"$work/xdotool.err"); then
+      printf '%s\n' "$out"
+      return 0
+    fi
+    grep -q 'X Error' "$work/xdotool.err" || return 0
+    sleep 0.2
+  done
+  cat "$work/xdotool.err" >&2
+  return 1
+}
+
+# How many windows the program shows besides its main window (message
+# boxes); "?" when the windows could not be listed.
+other_windows() {
+  local ids
+  ids=$(find_windows --onlyvisible --pid "$app") || { echo '?'; return 0; }
+  grep -cvx -e "$wid" -e '' <<<"$ids" || true
+}
 
 # Help > How To Use looks for the page next to the program's directory.
 bindir=$(dirname "$(readlink -f "$(command -v "$program")")")
@@ -90,12 +112,18 @@ TUNORAMA_AO=null "$program" >"$work/tunorama.log" 2>&1 &
 app=$!
 step "started $(command -v "$program") (pid $app)"
 
-wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" --name '^Tunorama' | head -n 1) ||
-  fail "no visible Tunorama window within 30 s"
+wid=''
+for _ in $(seq 300); do
+  wid=$(find_windows --onlyvisible --pid "$app" --name '^Tunorama' | head -n 1 || true)
+  [[ -n "$wid" ]] && break
+  kill -0 "$app" 2>/dev/null || fail "the program ended before its window showed"
+  sleep 0.1
+done
+[[ -n "$wid" ]] || fail "no visible Tunorama window within 30 s"
 xwininfo -id "$wid" | grep -q 'Map State: IsViewable' || fail "window $wid is not viewable"
 step "window $wid mapped: $(xwininfo -id "$wid" | sed -n 's/^ *-geometry //p')"
 sleep 1
-(($(other_windows) == 0)) || fail "a message box came up at start"
+[[ $(other_windows) == 0 ]] || fail "a message box came up at start"
 title=$(xdotool getwindowname "$wid")
 [[ $title == *check.ply* ]] || fail "the start-up playlist was not loaded (window title \"$title\")"
 step "start-up playlist loaded: window title \"$title\""
@@ -113,7 +141,7 @@ sleep 2
 second=$(wav_position)
 [[ -n "$second" ]] || fail "the WAV was closed again while it should play"
 ((second > first)) || fail "the WAV is not being read on (position $first, then $second)"
-(($(other_windows) == 0)) || fail "a message box came up on Play"
+[[ $(other_windows) == 0 ]] || fail "a message box came up on Play"
 step "playing: read position $first, 2 s later $second"
 
 wmctrl -i -c "$wid"
