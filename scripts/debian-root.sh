@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A minimal Debian 12 root for chroot checks, shared by fresh-check.sh and
 # fresh-install-check.sh. Source it; every function needs root.
 #   make_debian_root DIR      debootstraps DIR unless a finished root is there
