@@ -30,7 +30,7 @@ int runTunorama(int argc, char** argv, const RunOptions& options) {
 
   // Files named on the command line go to a Tunorama already running in this
   // session, when there is one, and this start ends there.
-  const QStringList arguments = QApplication::arguments().mid(1);
+  const QStringList arguments = options.fileArguments ? QApplication::arguments().mid(1) : QStringList();
   const CommandLineFiles files = filesFromArguments(arguments);
   tellSkipped(files.refused);
   if (!arguments.isEmpty()) {
