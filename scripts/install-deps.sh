@@ -9,6 +9,7 @@ PACKAGES=(
   libmpv-dev libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg xvfb xauth openbox
+  dbus-daemon desktop-file-utils
   clang libclang-rt-14-dev
 )
 # Optional extras for benchmarks only; installed on request.

@@ -1,3 +1,7 @@
 #include "ui/application.h"
 
-int main(int argc, char** argv) { return tunorama::runTunorama(argc, argv); }
+int main(int argc, char** argv) {
+  tunorama::RunOptions options;
+  options.fileArguments = true;
+  return tunorama::runTunorama(argc, argv, options);
+}

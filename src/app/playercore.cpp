@@ -32,4 +32,18 @@ void PlayerCore::removeTrack() { tunorama::removeTrack(state); }
 void PlayerCore::moveTrackUp() { tunorama::moveTrackUp(state); }
 void PlayerCore::moveTrackDown() { tunorama::moveTrackDown(state); }
 
+IncomingResult PlayerCore::openFiles(const QStringList& paths) {
+  const IncomingResult result = appendIncoming(state, paths, Folders::Refuse);
+  if (result.firstAdded < 0) return result;
+  // Selecting the entry plays it with Click to play on (and brings up its
+  // cues in karaoke mode); with it off, Play starts the selected entry.
+  const bool playsOnSelect = state.clickToPlay;
+  state.selectedTrack.set(result.firstAdded);
+  if (!playsOnSelect) {
+    state.currentTrack = result.firstAdded;
+    transport_.playCurrent();
+  }
+  return result;
+}
+
 }  // namespace tunorama

@@ -9,6 +9,7 @@
 #include "playback/tickscheduler.h"
 #include "playback/transport.h"
 #include "playback/watchedengine.h"
+#include "playlist/incoming.h"
 
 namespace tunorama {
 
@@ -26,6 +27,8 @@ class PlayerCore {
 
   // The engine as the handlers use it: commands through it schedule the tick.
   MediaEngine& engine() { return watched_; }
+  WatchedEngine& watchedEngine() { return watched_; }
+  const WatchedEngine& watchedEngine() const { return watched_; }
   Prompt& prompt() { return prompt_; }
   CueStore& cues() { return cues_; }
   Transport& transport() { return transport_; }
@@ -39,6 +42,12 @@ class PlayerCore {
   void removeTrack();
   void moveTrackUp();
   void moveTrackDown();
+
+  // Files from outside the window (the command line, a second start of the
+  // program, the desktop's media controls): appended in the order given (a
+  // playlist file as its entries, a folder refused), then the first of them
+  // is started as a click on it would start it, also with Click to play off.
+  IncomingResult openFiles(const QStringList& paths);
 
  private:
   WatchedEngine watched_;

@@ -160,7 +160,7 @@ bool scanLines(const QString& path, const LineHandler& onLine, LineLimit limit) 
   return scanLineFile(path, onLine, limit) == ScanEnd::Complete;
 }
 
-ScanEnd scanLineFile(const QString& path, const LineHandler& onLine, LineLimit limit) {
+ScanEnd scanLineFile(const QString& path, const LineHandler& onLine, LineLimit limit, LastLine last) {
   ChannelLease in(path);
   if (!in.ok()) return ScanEnd::NotOpened;
 
@@ -178,7 +178,15 @@ ScanEnd scanLineFile(const QString& path, const LineHandler& onLine, LineLimit l
   for (;;) {
     const ssize_t n = in.read(buf.get(), kBlock);
     if (n < 0) return ScanEnd::ReadFailed;
-    if (n == 0) return ScanEnd::Complete;  // bytes after the last LF are dropped
+    if (n == 0) {
+      // Bytes after the last LF are dropped unless the caller asked for them.
+      if (last == LastLine::Deliver && (!pending.empty() || tooLong) &&
+          (!tooLong || limit.longer == LongLine::Cut)) {
+        if (!deliver(std::string_view(pending.data(), tooLong ? wholeCharacters(pending) : pending.size())))
+          return ScanEnd::Stopped;
+      }
+      return ScanEnd::Complete;
+    }
     const char* p = buf.get();
     const char* const end = p + n;
     while (p < end) {

@@ -86,6 +86,11 @@ struct LineLimit {
 using LineHandler = std::function<bool(const QString& line)>;
 bool scanLines(const QString& path, const LineHandler& onLine, LineLimit limit = {});
 
+// What becomes of text after the last LF. The program's own files drop it (a
+// line is whole only with its line end); files made by other programs often
+// end without one, and their last line is delivered like the others.
+enum class LastLine { Drop, Deliver };
+
 // The same scan, telling how it ended, for a caller that treats a file it
 // could not open apart from one that failed part-way.
 enum class ScanEnd {
@@ -94,7 +99,8 @@ enum class ScanEnd {
   Stopped,    // onLine returned false
   ReadFailed, // a read error after some lines
 };
-ScanEnd scanLineFile(const QString& path, const LineHandler& onLine, LineLimit limit = {});
+ScanEnd scanLineFile(const QString& path, const LineHandler& onLine, LineLimit limit = {},
+                     LastLine last = LastLine::Drop);
 
 // The file's first maxBytes bytes (all of it when it is shorter), without a
 // UTF-8 byte-order mark at its start, for a reader that finds its own line

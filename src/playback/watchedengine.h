@@ -6,6 +6,7 @@
 #include "playback/mediaengine.h"
 
 #include <functional>
+#include <vector>
 
 namespace tunorama {
 
@@ -18,6 +19,16 @@ class WatchedEngine : public MediaEngine {
   // The speed last accepted by the engine (1.0 until one was).
   double rate() const { return rate_; }
 
+  // Followers outside the core (the desktop's media controls): run after
+  // every call that went through to the engine and may have changed what
+  // they show, and after each notification; `jumped` is set for an accepted
+  // seek, whoever asked for it (a Loop back to Select Start, the Progress
+  // bar, the media controls).
+  using Follower = std::function<void(bool jumped)>;
+  void addFollower(Follower follower) { followers_.push_back(std::move(follower)); }
+  // The path last given to setFileName, or empty when that open failed.
+  const QString& openedPath() const { return openedPath_; }
+
   bool setFileName(const QString& path) override;
   bool play() override;
   bool stop() override;
@@ -27,9 +38,9 @@ class WatchedEngine : public MediaEngine {
   std::optional<int> getPlayState() override { return engine_.getPlayState(); }
   bool setRate(double rate) override;
   std::optional<int> getVolume() override { return engine_.getVolume(); }
-  bool setVolume(int volume) override { return engine_.setVolume(volume); }
+  bool setVolume(int volume) override { return followed(engine_.setVolume(volume)); }
   std::optional<bool> getMute() override { return engine_.getMute(); }
-  bool setMute(bool muted) override { return engine_.setMute(muted); }
+  bool setMute(bool muted) override { return followed(engine_.setMute(muted)); }
   bool setSelectionStart(double s) override { return engine_.setSelectionStart(s); }
   bool setSelectionEnd(double s) override { return engine_.setSelectionEnd(s); }
   bool setRearmFlag(bool flag) override { return engine_.setRearmFlag(flag); }
@@ -39,10 +50,13 @@ class WatchedEngine : public MediaEngine {
   bool lastOpenFailed() const override { return engine_.lastOpenFailed(); }
 
  private:
-  bool commanded(bool result);
+  bool commanded(bool result, bool jumped = false);
+  bool followed(bool result);
 
   MediaEngine& engine_;
   std::function<void()> commanded_;
+  std::vector<Follower> followers_;
+  QString openedPath_;
   double rate_ = 1.0;
 };
 

@@ -4,6 +4,7 @@
 #include "core/services.h"
 #include "playlist/pathsplit.h"
 #include "playlist/playlistedit.h"
+#include "playlist/playlistformats.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -24,7 +25,24 @@ PlaylistLoadResult load(MainWindowState& state, const PlaylistLocation& at, Reco
   QStringList dirs;
   QString lastDir;
   bool full = false;
-  const ScanEnd end = scanLineFile(dir + at.fileName, [&](const QString& line) {
+  int skipped = 0;
+  auto append = [&](const QString& path) {
+    const qsizetype cut = nameStart(path);
+    const QStringView dirPart = QStringView(path).left(cut);
+    if (dirPart != lastDir) lastDir = dirPart.toString();
+    names.append(path.mid(cut));
+    dirs.append(lastDir);
+  };
+  const PlaylistFormat format = playlistFormatOf(at.fileName);
+  ScanEnd end = ScanEnd::Complete;
+  if (format != PlaylistFormat::Ply) {
+    // Another player's playlist: every entry read is a full path.
+    ForeignPlaylist read = readForeignPlaylist(dir + at.fileName, format, kMaxEntries);
+    for (const QString& path : read.paths) append(path);
+    end = read.end;
+    full = read.full;
+    skipped = read.skipped;
+  } else end = scanLineFile(dir + at.fileName, [&](const QString& line) {
     if (line.isEmpty()) return true;
     if (names.size() >= kMaxEntries) {
       full = true;
@@ -32,16 +50,12 @@ PlaylistLoadResult load(MainWindowState& state, const PlaylistLocation& at, Reco
     }
     // Every line that reaches the split holds a separator: absolute lines
     // start with one, relative ones gain the playlist's directory.
-    const QString path = line.front() == kDirSeparator ? line : dir + line;
-    const qsizetype cut = nameStart(path);
-    const QStringView dirPart = QStringView(path).left(cut);
-    if (dirPart != lastDir) lastDir = dirPart.toString();
-    names.append(path.mid(cut));
-    dirs.append(lastDir);
+    append(line.front() == kDirSeparator ? line : dir + line);
     return true;
   }, kPlaylistLineLimit);
 
   PlaylistLoadResult result;
+  result.skipped = skipped;
   if (end == ScanEnd::NotOpened && record == Record::OnceOpen) {
     result.status = PlaylistLoadStatus::Unreadable;
     result.entries = state.trackNames.size();
@@ -98,6 +112,13 @@ PlaylistLoadResult fredtemp(MainWindowState& state, const PlaylistLocation& at) 
 std::optional<QString> loadReport(const PlaylistLoadResult& result, const PlaylistLocation& at) {
   switch (result.status) {
     case PlaylistLoadStatus::Loaded:
+      if (result.skipped == 0) return std::nullopt;
+      return QStringLiteral("The playlist %1 was loaded without %2 %3 that %4 no local file "
+                            "(a web address, for instance): Tunorama plays files on this computer only.")
+          .arg(fullPath(at))
+          .arg(result.skipped)
+          .arg(result.skipped == 1 ? QStringLiteral("entry") : QStringLiteral("entries"),
+               result.skipped == 1 ? QStringLiteral("names") : QStringLiteral("name"));
     case PlaylistLoadStatus::NoFile:
       return std::nullopt;
     case PlaylistLoadStatus::Unreadable:

@@ -33,6 +33,7 @@ enum class PlaylistLoadStatus {
 struct PlaylistLoadResult {
   PlaylistLoadStatus status = PlaylistLoadStatus::Loaded;
   int entries = 0;  // entries in the playlist afterwards
+  int skipped = 0;  // entries of another player's playlist that name no local file
   // Only a complete load closes the Load dialog; after a failure it stays
   // open so that the user can pick another file.
   bool closeDialog() const { return status == PlaylistLoadStatus::Loaded; }
@@ -50,6 +51,10 @@ struct PlaylistLoadResult {
 // own directory. A failure after the open ends the load where it happened and
 // keeps what was done: the entries read so far stay. The player and the
 // selection handlers are not touched.
+//
+// A file named *.m3u, *.m3u8 or *.pls is read as another player's playlist
+// (playlistformats.h); its entries that name no local file are left out and
+// counted.
 PlaylistLoadResult loadPlaylist(MainWindowState& state, const PlaylistLocation& at);
 
 // Start-up's load of the playlist the last run stored: the same, except that

@@ -11,6 +11,9 @@ class PlayerCore;
 struct RunOptions {
   // Audio decoded to nothing (benchmarks).
   bool nullAudio = false;
+  // The arguments name files to open (the program itself); drivers that
+  // read arguments of their own leave this off.
+  bool fileArguments = false;
   // Runs once the main window is shown, before the event loop starts.
   std::function<void(MainWindow&, PlayerCore&)> afterShow;
 };

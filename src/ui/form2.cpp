@@ -1,5 +1,6 @@
 #include "ui/form2.h"
 
+#include "playlist/mediafiles.h"
 #include "playlist/playlistedit.h"
 #include "ui/dirlistwidget.h"
 #include "ui/filelistwidget.h"
@@ -10,12 +11,7 @@
 namespace tunorama {
 
 const QStringList& Form2::patterns() {
-  static const QStringList list{
-      QStringLiteral("*.mp3"), QStringLiteral("*.wav"), QStringLiteral("*.mid"),
-      QStringLiteral("*.avi"), QStringLiteral("*.mpg"), QStringLiteral("*.mpeg"),
-      QStringLiteral("*.mov"), QStringLiteral("*.au"),  QStringLiteral("*.asf"),
-      QStringLiteral("*.wm"),  QStringLiteral("*.wma"), QStringLiteral("*.qt"),
-      QStringLiteral("*.*")};
+  static const QStringList list = mediaFilePatterns() + QStringList{QStringLiteral("*.*")};
   return list;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/services.h"
 #include "playlist/playlistfile.h"
+#include "playlist/playlistformats.h"
 #include "ui/dirlistwidget.h"
 #include "ui/filelistwidget.h"
 
@@ -11,7 +12,7 @@ namespace tunorama {
 
 Form3::Form3(MainWindowState& state, Prompt& prompt, QWidget* parent)
     : BrowsingDialog(parent, Kind::Tool, QStringLiteral("Load"), QRect(2700, 1410, 3795, 3825),
-                     QRect(30, 30, 1695, 3240), QRect(1740, 30, 1950, 3210), QStringLiteral("*.ply")),
+                     QRect(30, 30, 1695, 3240), QRect(1740, 30, 1950, 3210), kPlaylistPatterns),
       state_(state),
       prompt_(prompt),
       command1_(new QPushButton(QStringLiteral("Load Playlist"), this)) {

@@ -10,6 +10,7 @@
 #include "ui/form4.h"
 #include "ui/form5.h"
 #include "ui/form6.h"
+#include "ui/playlistdrop.h"
 #include "ui/uiunits.h"
 
 #include <QAction>
@@ -156,6 +157,7 @@ void MainWindow::buildControls() {
   deleteKey->setShortcutContext(Qt::WidgetShortcut);
   list3_->addAction(deleteKey);
   connect(deleteKey, &QAction::triggered, this, [this] { core_.removeTrack(); });
+  new PlaylistDropTarget(list3_->viewport(), core_.state, core_.prompt());
 
   auto* remove = button(c, "Command3", QStringLiteral("Remove"), unitRect(8610, 1620, 795, 405));
   connect(remove, &QPushButton::clicked, this, [this] { core_.removeTrack(); });

@@ -1,0 +1,24 @@
+#pragma once
+// The command line: tunorama [FILE...]. Each argument names a media file or a
+// playlist file, as a path (relative ones from the working directory) or a
+// file:// URL; the files are appended to the playlist and the first of them
+// played. With no argument the program starts as it always has.
+#include <QString>
+#include <QStringList>
+
+namespace tunorama {
+
+struct CommandLineFiles {
+  QStringList paths;    // absolute local paths, in the order given
+  QStringList refused;  // "<argument>: <reason>" for each argument left out here
+};
+
+// Sorts the arguments (without the program's name) into local paths and
+// refusals: URLs other than local file:// ones are refused here; missing
+// files and folders are refused when the paths are appended.
+CommandLineFiles filesFromArguments(const QStringList& arguments);
+
+// The one line standard error gets for each item left out.
+QString skippedMessage(const QString& refusal);
+
+}  // namespace tunorama

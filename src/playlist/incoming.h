@@ -1,0 +1,57 @@
+#pragma once
+// Files handed to the program from outside the Add Files dialog: the command
+// line, a second start of the program, the desktop's media controls and drag
+// and drop. Each item is appended to the playlist in the order given: a media
+// file as one entry, a playlist file (.ply, .m3u, .m3u8, .pls) as its
+// entries, and, where folders are taken, a folder as the media files below it.
+#include "core/mainwindowstate.h"
+#include "playlist/playlistformats.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <optional>
+
+namespace tunorama {
+
+// How a folder among the items is taken.
+enum class Folders {
+  Refuse,  // the command line: a folder is a bad argument
+  Expand,  // a drop: the files of the Add Files patterns below it, recursively
+};
+
+struct IncomingResult {
+  int firstAdded = -1;  // index of the first entry appended; -1: none
+  int added = 0;
+  // Items left out, each with why: "<item>: <reason>".
+  QStringList refused;
+  bool full = false;  // the playlist filled up: later entries were not added
+};
+
+// The local path one command-line argument names, made absolute against the
+// working directory and cleaned: a plain path, or a file:// URL on this
+// machine. Nothing for a URL of another kind.
+std::optional<QString> localPathOfArgument(const QString& argument);
+
+// The local paths of dropped URLs; nothing when the list is empty or any
+// URL is not a local file, and the whole drop is refused.
+std::optional<QStringList> localPathsOfUrls(const QList<QUrl>& urls);
+
+// What the user is told after a drop: the items left out and why, or
+// nothing when everything was added.
+std::optional<QString> incomingReport(const IncomingResult& result);
+
+// Appends the items (absolute local paths) to the playlist. Missing files are
+// refused, and so are unreadable playlist files; a playlist file's entries
+// that name no local file are left out. Stops adding once the playlist holds
+// kMaxEntries entries (and says so among the refusals). Selection, currentTrack and the player stay as they are.
+IncomingResult appendIncoming(MainWindowState& state, const QStringList& paths, Folders folders);
+
+// The media files a folder holds, recursively: in each folder its own files
+// matching the Add Files patterns in the directory listing's order, then its
+// subfolders in that order; hidden files and folders left out, a folder
+// reached twice (through a link) read once. At most `room` paths.
+QStringList mediaFilesBelow(const QString& folder, int room);
+
+}  // namespace tunorama

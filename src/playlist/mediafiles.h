@@ -1,0 +1,20 @@
+#pragma once
+// What the program offers to play: the file patterns of the Add Files dialog
+// (a dropped folder adds the files that match them) and the media types the
+// desktop is told it opens.
+#include <QStringList>
+
+namespace tunorama {
+
+// The media patterns of Add Files, in the order its pattern box lists them
+// (the dialog adds "*.*" after them).
+const QStringList& mediaFilePatterns();
+// The same patterns as one pattern text for matchesPattern ("*.mp3;*.wav;...").
+const QString& mediaFilePattern();
+
+// The MIME types of the audio, video and playlist files the program opens:
+// the Add Files kinds, the common kinds FFmpeg decodes beyond them, and the
+// playlist formats it reads. The desktop entry's MimeType= line lists the same.
+const QStringList& supportedMimeTypes();
+
+}  // namespace tunorama

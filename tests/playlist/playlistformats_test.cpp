@@ -1,0 +1,145 @@
+#include "playlist/playlistformats.h"
+
+#include "playlist/playlistfile.h"
+#include "support/testutil.h"
+
+#include <gtest/gtest.h>
+
+namespace tunorama {
+namespace {
+
+using test::TempDir;
+using test::writeBytes;
+
+struct ReadCase {
+  const char* what;
+  const char* fileName;
+  QByteArray bytes;
+  // Expected paths; "@" stands for the playlist's directory.
+  QStringList paths;
+  int skipped = 0;
+};
+
+class ForeignPlaylistRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ForeignPlaylistRead, GivesTheEntriesInOrder) {
+  const ReadCase& c = GetParam();
+  TempDir dir;
+  const QString path = dir.file(QString::fromUtf8(c.fileName));
+  ASSERT_TRUE(writeBytes(path, c.bytes));
+  const ForeignPlaylist got = readForeignPlaylist(path, playlistFormatOf(path), kMaxEntries);
+  QStringList expected;
+  for (const QString& p : c.paths) expected << QString(p).replace(u'@', dir.path());
+  EXPECT_EQ(got.end, ScanEnd::Complete);
+  EXPECT_EQ(got.paths, expected) << c.what;
+  EXPECT_EQ(got.skipped, c.skipped) << c.what;
+  EXPECT_FALSE(got.full);
+}
+
+const ReadCase kReadCases[] = {
+    {"m3u with header, EXTINF and other comments skipped", "a.m3u",
+     "#EXTM3U\n#EXTINF:123,Artist - Title\n/music/one.mp3\n#EXTVLCOPT:x\n/music/two.ogg\n",
+     {"/music/one.mp3", "/music/two.ogg"}},
+    {"m3u without header", "a.m3u", "/music/one.mp3\n/music/two.ogg\n", {"/music/one.mp3", "/music/two.ogg"}},
+    {"relative entries against the playlist's folder, cleaned", "a.m3u",
+     "one.mp3\nsub/two.mp3\nsub/../x/three.mp3\n./four.mp3\n",
+     {"@/one.mp3", "@/sub/two.mp3", "@/x/three.mp3", "@/four.mp3"}},
+    {"CR LF, blank lines, and a last line without a line end", "a.m3u",
+     "/m/one.mp3\r\n\r\n   \r\n/m/two.mp3", {"/m/one.mp3", "/m/two.mp3"}},
+    {"a leading byte-order mark is dropped before the header", "a.m3u8",
+     "\xEF\xBB\xBF#EXTM3U\r\n/m/\xC3\xA4.mp3\r\n", {"/m/\u00e4.mp3"}},
+    {"m3u8 is UTF-8", "a.m3u8", "/m/\xE6\x97\xA5\xE6\x9C\xAC.mp3\n", {"/m/\u65e5\u672c.mp3"}},
+    {"m3u with Latin-1 bytes falls back to Windows-1252", "a.m3u",
+     "/m/caf\xE9 \x93q\x94.mp3\n", {"/m/caf\u00e9 \u201cq\u201d.mp3"}},
+    {"'#' inside a name is part of it", "a.m3u", "/m/#1 hit.mp3\nsong #2.mp3\n",
+     {"/m/#1 hit.mp3", "@/song #2.mp3"}},
+    {"file URIs decoded, other schemes skipped", "a.m3u",
+     "file:///m/a%20b%23c%25.mp3\nhttp://radio.example/stream\nfile://otherhost/x.mp3\n"
+     "file://localhost/m/c.mp3\n",
+     {"/m/a b#c%.mp3", "/m/c.mp3"}, 2},
+    {"upper-case extension", "A.M3U", "/m/one.mp3\n", {"/m/one.mp3"}},
+    {"pls: FileN in N order, NumberOfEntries not trusted", "a.pls",
+     "[playlist]\nNumberOfEntries=1\nFile3=/m/c.mp3\nTitle3=C\nFile1=/m/a.mp3\nfile2 = rel b.mp3\n"
+     "Length1=-1\nVersion=2\n",
+     {"/m/a.mp3", "@/rel b.mp3", "/m/c.mp3"}},
+    {"pls: number order, not text order; CR LF; no final line end", "a.pls",
+     "[Playlist]\r\nFile10=/m/ten.mp3\r\nFile9=/m/nine.mp3\r\nFile2=/m/two.mp3",
+     {"/m/two.mp3", "/m/nine.mp3", "/m/ten.mp3"}},
+    {"pls: other sections and bad keys left out, web entries skipped", "a.pls",
+     "\xEF\xBB\xBF[playlist]\nFileX=/m/x.mp3\nFile=/m/y.mp3\nFile1=http://h/s\nFile2=/m/\xE9.mp3\n"
+     "[other]\nFile3=/m/no.mp3\n",
+     {"/m/\u00e9.mp3"}, 1},
+};
+
+std::string caseName(const ::testing::TestParamInfo<ReadCase>& info) {
+  return "case" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ForeignPlaylistRead, ::testing::ValuesIn(kReadCases), caseName);
+
+TEST(PlaylistFormat, ByExtension) {
+  EXPECT_EQ(playlistFormatOf("x.m3u"), PlaylistFormat::M3u);
+  EXPECT_EQ(playlistFormatOf("/a.b/x.M3U8"), PlaylistFormat::M3u);
+  EXPECT_EQ(playlistFormatOf("x.Pls"), PlaylistFormat::Pls);
+  EXPECT_EQ(playlistFormatOf("x.ply"), PlaylistFormat::Ply);
+  EXPECT_EQ(playlistFormatOf("m3u"), PlaylistFormat::Ply);
+  EXPECT_TRUE(isPlaylistName("x.PLY"));
+  EXPECT_TRUE(isPlaylistName("x.pls"));
+  EXPECT_FALSE(isPlaylistName("x.mp3"));
+  EXPECT_FALSE(isPlaylistName("ply"));
+}
+
+TEST(ForeignPlaylistLimit, StopsAtTheRoomLeft) {
+  TempDir dir;
+  ASSERT_TRUE(writeBytes(dir.file("a.m3u"), "/a\n/b\n/c\n"));
+  ASSERT_TRUE(writeBytes(dir.file("a.pls"), "File3=/c\nFile1=/a\nFile2=/b\n"));
+  for (const char* name : {"a.m3u", "a.pls"}) {
+    const ForeignPlaylist got = readForeignPlaylist(dir.file(name), playlistFormatOf(name), 2);
+    EXPECT_EQ(got.paths, QStringList({"/a", "/b"})) << name;
+    EXPECT_TRUE(got.full) << name;
+  }
+}
+
+TEST(ForeignPlaylistLimit, AMissingFileIsNotOpened) {
+  TempDir dir;
+  EXPECT_EQ(readForeignPlaylist(dir.file("none.m3u"), PlaylistFormat::M3u, 10).end, ScanEnd::NotOpened);
+  EXPECT_EQ(readForeignPlaylist(dir.path(), PlaylistFormat::Pls, 10).end, ScanEnd::NotOpened);
+}
+
+// Through the Load dialog's action: the same load as a .ply, with the title,
+// the last-playlist fields and a report of the entries left out.
+TEST(ForeignPlaylistLoad, LoadsLikeAPlyAndTellsWhatWasLeftOut) {
+  TempDir dir;
+  ASSERT_TRUE(writeBytes(dir.file("mix.m3u"), "#EXTM3U\nsub/one.mp3\nhttp://h/s\n/m/two.mp3"));
+  MainWindowState s;
+  s.trackNames.append("old.mp3");
+  s.trackDirs.append("/old/");
+  const PlaylistLocation at{dir.path(), "mix.m3u"};
+  const PlaylistLoadResult r = loadPlaylist(s, at);
+  EXPECT_EQ(r.status, PlaylistLoadStatus::Loaded);
+  EXPECT_EQ(r.skipped, 1);
+  EXPECT_EQ(s.trackNames.size(), 2);
+  EXPECT_EQ(s.trackPath(0), dir.path() + "/sub/one.mp3");
+  EXPECT_EQ(s.trackDirs.value(0), dir.path() + "/sub/");
+  EXPECT_EQ(s.trackPath(1), QString("/m/two.mp3"));
+  EXPECT_EQ(s.windowTitle.get(), QString("Tunorama - mix.m3u"));
+  EXPECT_EQ(s.lastPlaylistFile, QString("mix.m3u"));
+  const auto report = loadReport(r, at);
+  ASSERT_TRUE(report.has_value());
+  EXPECT_TRUE(report->contains("1 entry")) << report->toStdString();
+}
+
+// A .ply keeps its own reading: a '#' line is an entry there, and a last line
+// without a line end is not read.
+TEST(ForeignPlaylistLoad, PlyFilesAreReadAsBefore) {
+  TempDir dir;
+  ASSERT_TRUE(writeBytes(dir.file("own.ply"), "#EXTM3U\r\n/m/a.mp3\r\n/m/b.mp3"));
+  MainWindowState s;
+  EXPECT_EQ(loadPlaylist(s, {dir.path(), "own.ply"}).status, PlaylistLoadStatus::Loaded);
+  EXPECT_EQ(s.trackNames.size(), 2);
+  EXPECT_EQ(s.trackPath(0), dir.path() + "/#EXTM3U");
+  EXPECT_EQ(s.trackPath(1), QString("/m/a.mp3"));
+}
+
+}  // namespace
+}  // namespace tunorama

@@ -1,0 +1,128 @@
+// Files dragged onto the playlist of the real main window (offscreen):
+// local files in the order given, a folder's media files, a playlist's
+// entries; anything but local files refused.
+#include "app/playercore.h"
+#include "app/session.h"
+#include "support/fakeengine.h"
+#include "support/testutil.h"
+#include "ui/mainwindow.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tunorama;
+using namespace tunorama::test;
+
+namespace {
+
+class NoHelp : public HelpOpener {
+ public:
+  void openHelpPage(std::function<void(const QString&)>) override {}
+};
+
+}  // namespace
+
+class PlaylistDropTest : public QObject {
+  Q_OBJECT
+
+  struct Rig {
+    TempDir wd;
+    FakeEngine engine;
+    FakePrompt prompt;
+    FakePump pump;
+    NoHelp help;
+    PlayerCore core{engine, prompt, pump};
+    Session session{core};
+    std::unique_ptr<MainWindow> window;
+    Rig() {
+      QDir::setCurrent(wd.path());
+      writeBytes("used1ce", "7C0FFEE\r\n");
+      window = std::make_unique<MainWindow>(core, session, help);
+      window->quitApplication = [] {};
+      window->startUp();
+      window->show();
+    }
+    QWidget* target() const { return window->findChild<QListWidget*>(QStringLiteral("List3"))->viewport(); }
+    // Drags the URLs in and drops them; returns whether the drag was taken.
+    bool drop(const QList<QUrl>& urls) {
+      QMimeData mime;
+      mime.setUrls(urls);
+      const QPoint at = target()->rect().center();
+      QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target(), &enter);
+      if (!enter.isAccepted()) return false;
+      QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target(), &dropped);
+      return dropped.isAccepted();
+    }
+    QStringList paths() const {
+      QStringList out;
+      for (int i = 0; i < core.state.trackNames.size(); ++i) out << core.state.trackPath(i).value_or("?");
+      return out;
+    }
+    void make(const QString& rel, const QByteArray& bytes = "x") {
+      QDir().mkpath(QFileInfo(wd.file(rel)).absolutePath());
+      QVERIFY(writeBytes(wd.file(rel), bytes));
+    }
+  };
+
+ private slots:
+  void filesFolderAndPlaylistInTheOrderGiven() {
+    Rig r;
+    r.make("z #1 100%.mp3");
+    r.make("a.wav");
+    r.make("album/track10.mp3");
+    r.make("album/track2.mp3");
+    r.make("album/.hidden.mp3");
+    r.make("album/cover.jpg");
+    r.make("album/cd2/x.mid");
+    r.make("list.m3u8", "#EXTM3U\n#EXTINF:1,x\nrel.ogg\nfile:///m/b%20c.mp3\n");
+    const QList<QUrl> urls{QUrl::fromLocalFile(r.wd.file("z #1 100%.mp3")),
+                           QUrl::fromLocalFile(r.wd.file("album")),
+                           QUrl::fromLocalFile(r.wd.file("list.m3u8")),
+                           QUrl::fromLocalFile(r.wd.file("a.wav"))};
+    QVERIFY(r.drop(urls));
+    const QString d = r.wd.path();
+    QCOMPARE(r.paths(), QStringList({d + "/z #1 100%.mp3", d + "/album/track2.mp3", d + "/album/track10.mp3",
+                                     d + "/album/cd2/x.mid", d + "/rel.ogg", "/m/b c.mp3", d + "/a.wav"}));
+    QCOMPARE(r.core.state.trackNames.value(0), QString("z #1 100%.mp3"));
+    QCOMPARE(r.prompt.informed, 0);
+    QVERIFY(r.engine.calls.filter("setFileName").isEmpty());  // a drop plays nothing
+    auto* list = r.window->findChild<QListWidget*>(QStringLiteral("List3"));
+    r.window->flushLists();
+    QCOMPARE(list->count(), 7);
+  }
+
+  void nonLocalUrlsAreRefused() {
+    Rig r;
+    r.make("a.mp3");
+    QVERIFY(!r.drop({QUrl("https://example.org/a.mp3")}));
+    QVERIFY(!r.drop({QUrl::fromLocalFile(r.wd.file("a.mp3")), QUrl("sftp://host/b.mp3")}));
+    QVERIFY(!r.drop({}));
+    QCOMPARE(r.core.state.trackNames.size(), 0);
+  }
+
+  void aFullPlaylistTakesWhatFitsAndSaysSo() {
+    Rig r;
+    r.make("a.mp3");
+    r.make("b.mp3");
+    for (int i = 0; i < kMaxEntries - 1; ++i) {
+      r.core.state.trackNames.append("x");
+      r.core.state.trackDirs.append("/");
+    }
+    QVERIFY(r.drop({QUrl::fromLocalFile(r.wd.file("a.mp3")), QUrl::fromLocalFile(r.wd.file("b.mp3"))}));
+    QCOMPARE(r.core.state.trackNames.size(), kMaxEntries);
+    QCOMPARE(r.core.state.trackPath(kMaxEntries - 1), r.wd.file("a.mp3"));
+    QCOMPARE(r.prompt.informed, 1);
+    QCOMPARE(r.prompt.lastTitle, QString("Tunorama"));
+    QVERIFY2(r.prompt.lastText.contains("full"), qPrintable(r.prompt.lastText));
+  }
+};
+
+QTEST_MAIN(PlaylistDropTest)
+#include "playlistdrop_test.moc"
