@@ -16,6 +16,7 @@
 #include "support/midisong.h"
 #include "support/testutil.h"
 #include "support/watchdog.h"
+#include "support/windowprogram.h"
 #include "ui/dialoghost.h"
 #include "ui/mainwindow.h"
 #include "ui/qtservices.h"
@@ -47,34 +48,8 @@ using namespace tunorama::test;
 
 namespace {
 
-class NoHelp : public HelpOpener {
- public:
-  void openHelpPage(std::function<void(const QString&)>) override {}
-};
-
-struct Program {
-  MpvEngine engine{[] {
-    MpvEngineOptions o;
-    o.nullAudio = true;
-    o.failedOpenPauseMs = 200;
-    return o;
-  }()};
-  QtPrompt prompt;
-  QtEventPump pump;
-  NoHelp help;
-  PlayerCore core{engine, prompt, pump};
-  Session session{core};
-  std::unique_ptr<MainWindow> window;
-  int quits = 0;
-
-  Program() {
-    window = std::make_unique<MainWindow>(core, session, help, makeVideoBox(engine));
-    prompt.setParent(window.get());
-    window->quitApplication = [this] { ++quits; };
-    window->startUp();
-    window->show();
-  }
-  MainWindowState& s() { return core.state; }
+struct Program : WindowProgram {
+  Program() : WindowProgram(true, 200) {}
 };
 
 int envInt(const char* name, int fallback) {

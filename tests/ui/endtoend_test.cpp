@@ -1,5 +1,5 @@
 // The whole program end to end on the offscreen platform: the real main
-// window, the real libmpv engine with null outputs, the 1 ms timer, generated
+// window, the real libmpv engine with null outputs, the playback tick, generated
 // media and a temporary working directory.
 #include "app/playercore.h"
 #include "app/session.h"
@@ -7,6 +7,7 @@
 #include "support/eventloop.h"
 #include "support/media.h"
 #include "support/testutil.h"
+#include "support/windowprogram.h"
 #include "ui/mainwindow.h"
 #include "ui/qtservices.h"
 
@@ -24,36 +25,9 @@ using namespace tunorama::test;
 
 namespace {
 
-class NoHelp : public HelpOpener {
- public:
-  void openHelpPage(std::function<void(const QString&)>) override {}
-};
-
 // One run of the program in the working directory.
-struct Run {
-  MpvEngine engine{[] {
-    MpvEngineOptions o;
-    o.nullAudio = true;
-    return o;
-  }()};
-  QtPrompt prompt;
-  QtEventPump pump;
-  NoHelp help;
-  PlayerCore core{engine, prompt, pump};
-  Session session{core};
-  std::unique_ptr<MainWindow> window;
-
-  Run() {
-    window = std::make_unique<MainWindow>(core, session, help);
-    window->quitApplication = [] {};
-    window->startUp();
-    window->show();
-    window->flushLists();
-  }
-  template <typename T = QWidget>
-  T* child(const char* name) const {
-    return window->findChild<T*>(QLatin1String(name));
-  }
+struct Run : WindowProgram {
+  Run() { window->flushLists(); }
   void clickEntry(int row) {
     auto* list = child<QListWidget>("List3");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());

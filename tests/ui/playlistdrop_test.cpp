@@ -5,6 +5,7 @@
 #include "app/session.h"
 #include "support/fakeengine.h"
 #include "support/testutil.h"
+#include "support/windowprogram.h"
 #include "ui/mainwindow.h"
 
 #include <QDir>
@@ -17,15 +18,6 @@
 
 using namespace tunorama;
 using namespace tunorama::test;
-
-namespace {
-
-class NoHelp : public HelpOpener {
- public:
-  void openHelpPage(std::function<void(const QString&)>) override {}
-};
-
-}  // namespace
 
 class PlaylistDropTest : public QObject {
   Q_OBJECT

@@ -9,6 +9,7 @@
 #include "support/media.h"
 #include "support/testutil.h"
 #include "support/watchdog.h"
+#include "support/windowprogram.h"
 #include "ui/mainwindow.h"
 #include "ui/qtservices.h"
 #include "ui/videowidget.h"
@@ -40,35 +41,10 @@ void holdDriverLoaded() {
     dlopen(driver, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
-class NoHelp : public HelpOpener {
- public:
-  void openHelpPage(std::function<void(const QString&)>) override {}
-};
-
 // One run of the program as the application builds it, video box included.
-struct Program {
-  MpvEngine engine{[] {
-    MpvEngineOptions o;
-    o.nullAudio = true;
-    return o;
-  }()};
-  QtPrompt prompt;
-  QtEventPump pump;
-  NoHelp help;
-  PlayerCore core{engine, prompt, pump};
-  Session session{core};
-  PlayerBox* box = nullptr;
-  std::unique_ptr<MainWindow> window;
-
-  Program() {
-    QWidget* made = makeVideoBox(engine);
-    box = qobject_cast<PlayerBox*>(made);
-    window = std::make_unique<MainWindow>(core, session, help, made);
-    window->quitApplication = [] {};
-    window->startUp();
-    window->show();
-  }
-  MainWindowState& s() { return core.state; }
+struct Program : WindowProgram {
+  Program() : WindowProgram(true), box(qobject_cast<PlayerBox*>(child("MediaPlayer1"))) {}
+  PlayerBox* box;
   VideoWidget* video() const { return box ? box->video() : nullptr; }
   void add(const QString& path) {
     const QFileInfo f(path);
