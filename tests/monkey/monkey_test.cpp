@@ -9,6 +9,7 @@
 //
 //   TUNORAMA_MONKEY_SECONDS  how long to run (default 20)
 //   TUNORAMA_MONKEY_SEED     replays a run (its seed is printed at the start)
+//   TUNORAMA_MONKEY_STALL_MS how long the event loop may not answer (1000)
 #include "app/playercore.h"
 #include "app/session.h"
 #include "playback/mpvengine.h"
