@@ -36,6 +36,17 @@ struct Run : WindowProgram {
   QString shownPosition() const { return child<QLineEdit>("Text2")->text(); }
 };
 
+// A working directory from an earlier run: a 4 s and a 1 s song in a
+// playlist that start-up restores, and no Welcome dialog.
+bool prepareWorkingDir(const TempDir& wd) {
+  return makeMedia(wd.file("song.wav"), 4.0) && makeMedia(wd.file("next.wav"), 1.0) &&
+         writeBytes(wd.file("list.ply"),
+                    QFile::encodeName(wd.file("song.wav") + "\r\n" + wd.file("next.wav") + "\r\n")) &&
+         writeBytes(wd.file("lastdir.ini"), QFile::encodeName(wd.slashed()) + "\r\n") &&
+         writeBytes(wd.file("lastfile.ini"), "list.ply\r\n") &&
+         writeBytes(wd.file("used1ce"), QFile::encodeName(kMarkerText) + "\r\n");
+}
+
 }  // namespace
 
 class EndToEndTest : public QObject {
@@ -47,13 +58,7 @@ class EndToEndTest : public QObject {
 
 void EndToEndTest::playsAuthorsCuesAndRestoresThem() {
   TempDir wd(true);
-  QVERIFY(makeMedia(wd.file("song.wav"), 4.0));
-  QVERIFY(makeMedia(wd.file("next.wav"), 1.0));
-  writeBytes(wd.file("list.ply"),
-             QFile::encodeName(wd.file("song.wav") + "\r\n" + wd.file("next.wav") + "\r\n"));
-  writeBytes(wd.file("lastdir.ini"), QFile::encodeName(wd.slashed()) + "\r\n");
-  writeBytes(wd.file("lastfile.ini"), "list.ply\r\n");
-  writeBytes(wd.file("used1ce"), QFile::encodeName(kMarkerText) + "\r\n");
+  QVERIFY(prepareWorkingDir(wd));
 
   {
     Run run;
@@ -105,13 +110,7 @@ void EndToEndTest::playsAuthorsCuesAndRestoresThem() {
 // files stay byte for byte, and the lists show the moved entry's cues.
 void EndToEndTest::movingAStampedEntryKeepsEveryEntrysCueFiles() {
   TempDir wd(true);
-  QVERIFY(makeMedia(wd.file("song.wav"), 4.0));
-  QVERIFY(makeMedia(wd.file("next.wav"), 1.0));
-  writeBytes(wd.file("list.ply"),
-             QFile::encodeName(wd.file("song.wav") + "\r\n" + wd.file("next.wav") + "\r\n"));
-  writeBytes(wd.file("lastdir.ini"), QFile::encodeName(wd.slashed()) + "\r\n");
-  writeBytes(wd.file("lastfile.ini"), "list.ply\r\n");
-  writeBytes(wd.file("used1ce"), QFile::encodeName(kMarkerText) + "\r\n");
+  QVERIFY(prepareWorkingDir(wd));
   writeBytes(wd.file("song.wav.krk1"), "3\r\n");
   writeBytes(wd.file("song.wav.krk2"), "Third second\r\n");
   writeBytes(wd.file("next.wav.krk1"), "0\r\n");
