@@ -16,11 +16,6 @@ namespace {
 
 constexpr int kCues = 1000;
 
-class NoPrompt : public tunorama::Prompt {
- public:
-  bool askYesNo(const QString&, const QString&, Default) override { return false; }
-  void inform(const QString&, const QString&) override {}
-};
 
 void fillCues(tunorama::MainWindowState& state) {
   QStringList frames, captions;
@@ -35,8 +30,7 @@ void fillCues(tunorama::MainWindowState& state) {
 void BM_LookupCaption(benchmark::State& bs, const char* position) {
   tunorama::MainWindowState state;
   fillCues(state);
-  NoPrompt prompt;
-  tunorama::CueStore cues(state, prompt);
+  tunorama::CueStore cues(state);
   const QString pos = QString::fromLatin1(position);
   for (auto _ : bs) {
     cues.lookupCaption(pos);

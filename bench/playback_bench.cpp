@@ -26,6 +26,7 @@ class NoPrompt : public Prompt {
  public:
   bool askYesNo(const QString&, const QString&, Default) override { return false; }
   void inform(const QString&, const QString&) override {}
+  int ask(const QString&, const QString&, const QStringList&, int, int escape) override { return escape; }
 };
 class NoPump : public EventPump {
  public:

@@ -8,7 +8,7 @@ namespace tunorama {
 PlayerCore::PlayerCore(MediaEngine& engine, Prompt& prompt, EventPump& pump)
     : watched_(engine),
       prompt_(prompt),
-      cues_(state, prompt),
+      cues_(state),
       transport_(state, watched_, cues_),
       tick_(state, watched_, cues_, transport_),
       scheduler_(state, watched_, tick_),

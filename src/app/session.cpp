@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 namespace tunorama {
 namespace {
 
@@ -76,7 +78,53 @@ StartupOutcome Session::startUp() {
   return out;
 }
 
-void Session::exitProgram() { core_.cues().saveChanges(); }
+bool Session::exitProgram(Questions questions) {
+  return cuesSavedOrLeft(questions) && playlistSavedOrLeft(questions);
+}
+
+bool Session::cuesSavedOrLeft(Questions questions) {
+  CueStore& cues = core_.cues();
+  while (!cues.saveChanges()) {
+    const PairWriteResult& failed = cues.lastSaveFailure();
+    const QString where = QFileInfo(failed.failedPath).absoluteFilePath();
+    if (questions == Questions::None) {
+      std::fprintf(stderr, "tunorama: the karaoke cues could not be saved to %s (%s)\n", qPrintable(where),
+                   qPrintable(failed.reason));
+      return true;
+    }
+    const int answer = core_.prompt().ask(
+        kAppTitle,
+        QStringLiteral("The karaoke cues could not be saved to %1 (%2).\n\nRetry once the cause is "
+                       "removed, or close without saving the cues changed since they were last saved.")
+            .arg(where, failed.reason),
+        kFailedSaveAnswers, 0, 2);
+    if (answer == 1) return true;  // Close Without Saving
+    if (answer != 0) return false;  // Cancel
+  }
+  return true;
+}
+
+bool Session::playlistSavedOrLeft(Questions questions) {
+  MainWindowState& s = core_.state;
+  if (questions == Questions::None || !s.playlistDiffersFromFile()) return true;
+  const bool hasFile = !s.storedPlaylistPath.isEmpty();
+  const QString text =
+      hasFile ? QStringLiteral("The playlist %1 has changed since it was loaded or saved. Save the changes?")
+                    .arg(s.storedPlaylistPath)
+              : QStringLiteral("The playlist is not saved in a playlist file. Save it?");
+  const int answer = core_.prompt().ask(kAppTitle, text, kPlaylistAnswers, 0, 2);
+  if (answer == 1) return true;  // Don't Save
+  if (answer != 0) return false;  // Cancel
+  if (!hasFile) {
+    if (showSaveDialog) showSaveDialog();
+    return false;
+  }
+  const QFileInfo file(s.storedPlaylistPath);
+  const PlaylistLocation at{file.path(), file.fileName()};
+  const PlaylistSaveResult saved = savePlaylist(s, at);
+  if (const auto report = saveReport(saved, at)) s.playerMessage = *report;
+  return saved.status == PlaylistSaveStatus::Saved;
+}
 
 void Session::showHelpPage(HelpOpener& help) {
   Prompt& prompt = core_.prompt();
@@ -100,16 +148,17 @@ bool Session::checkFirstRun() {
   return true;
 }
 
-void Session::shutDown(const std::function<void()>& closeDialogs) {
+bool Session::shutDown(const std::function<void()>& closeDialogs, Questions questions) {
+  if (!cuesSavedOrLeft(questions) || !playlistSavedOrLeft(questions)) return false;
   MainWindowState& s = core_.state;
   // With no playlist loaded in this run, a start that stopped before loading
   // the stored one writes back what the files held, so it is not lost.
   const bool nothingLoaded = s.lastPlaylistDir.isEmpty() && s.lastPlaylistFile.isEmpty();
   writeOneLine(kLastDirFile, nothingLoaded && keptDirLine_ ? *keptDirLine_ : s.lastPlaylistDir);
   writeOneLine(kLastFileFile, nothingLoaded && keptFileLine_ ? *keptFileLine_ : s.lastPlaylistFile);
-  core_.cues().saveChanges();
   if (closeDialogs) closeDialogs();
   core_.engine().closeEngine();
+  return true;
 }
 
 }  // namespace tunorama

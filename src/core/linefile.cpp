@@ -108,6 +108,15 @@ QByteArray fileStartGuard(bool atStart, const QString& text) {
   return atStart && text.startsWith(QChar(0xFEFF)) ? QByteArray("\xEF\xBB\xBF") : QByteArray();
 }
 
+QByteArray lineFileBytes(const QStringList& lines) {
+  QByteArray bytes;
+  for (const QString& line : lines) {
+    bytes += fileStartGuard(bytes.isEmpty(), line) + encodeFileText(line);
+    bytes.append("\r\n", 2);
+  }
+  return bytes;
+}
+
 LineWriter::LineWriter() = default;
 LineWriter::~LineWriter() { close(); }
 

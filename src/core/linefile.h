@@ -7,6 +7,7 @@
 // what it opened before it returns, also when it fails.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -36,6 +37,8 @@ class FileChannel {
 // The bytes to write before the first text of a file: a byte-order mark when
 // the text itself begins with U+FEFF (readers drop one leading mark), else none.
 QByteArray fileStartGuard(bool atStart, const QString& text);
+// The whole content LineWriter writes for these lines.
+QByteArray lineFileBytes(const QStringList& lines);
 
 class LineWriter {
  public:

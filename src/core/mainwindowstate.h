@@ -39,6 +39,9 @@ struct MainWindowState {
   // The media file of the owner's entry, where its LRC file lies beside it;
   // empty when the owner is no entry (the default cues, nothing selected).
   QString cueMediaPath;
+  // Why the lists may not be edited, or empty when they may: after a load
+  // that failed or was cut short, saving would overwrite what was not read.
+  QString cueEditBlock;
   // Whether cues also travel as LRC files beside the songs ("LRC Beside
   // Songs"), read when an entry has no cue files and written with them.
   ObservedFlag lrcBesideSongs{true};
@@ -60,6 +63,16 @@ struct MainWindowState {
   // What the player has to say about the entry it was last given: "Cannot
   // play <name>" when that entry could not be opened, else empty.
   ObservedText playerMessage;
+
+  // The playlist as its file held it at the last load or save, and that
+  // file's path; an empty path: the playlist has no file (none loaded, or New).
+  QStringList storedPlaylist;
+  QString storedPlaylistPath;
+  // The full paths of every entry, in playlist order.
+  QStringList playlistPaths() const;
+  // Whether entries were added, removed or moved since the playlist was
+  // loaded or saved (a playlist without a file differs once it has entries).
+  bool playlistDiffersFromFile() const { return playlistPaths() != storedPlaylist; }
 
   // Start-up.
   QString lastPlaylistDir;

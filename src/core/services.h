@@ -3,6 +3,7 @@
 // injects the real ones (message boxes, Qt's event loop, the desktop browser);
 // tests inject small fakes.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace tunorama {
@@ -17,6 +18,10 @@ class Prompt {
   // A Yes/No question; true for Yes.
   virtual bool askYesNo(const QString& title, const QString& text, Default defaultButton) = 0;
   virtual void inform(const QString& title, const QString& text) = 0;
+  // A question with named answers (in the order given); returns the index of
+  // the answer chosen. escapeAnswer is what Escape or the close box answers.
+  virtual int ask(const QString& title, const QString& text, const QStringList& answers,
+                  int defaultAnswer, int escapeAnswer) = 0;
 };
 
 // Lets pending window events run from inside a handler.

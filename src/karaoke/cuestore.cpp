@@ -5,6 +5,7 @@
 #include "core/services.h"
 #include "karaoke/lrcfile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -12,10 +13,15 @@
 namespace tunorama {
 namespace {
 
+enum class Scan { Whole, Missing, Partial };
+
 // Reads one cue file into a list. The lines are collected first and handed
 // over in one assignment so that a view redraws once per file, not per line;
-// on a failure the lines read before it are still handed over.
-bool scanInto(ObservedList& list, const QString& path) {
+// on a failure the lines read before it are still handed over. Partial: the
+// file is there but could not be read to its end (unreadable, a read error,
+// more lines than a list can hold).
+Scan scanInto(ObservedList& list, const QString& path) {
+  if (!QFileInfo::exists(path)) return Scan::Missing;
   QStringList lines;
   const bool ok = scanLines(path, [&lines](const QString& line) {
     if (lines.size() >= kMaxEntries) return false;  // 16-bit list indices
@@ -23,7 +29,13 @@ bool scanInto(ObservedList& list, const QString& path) {
     return true;
   });
   if (!lines.isEmpty()) list.assign(std::move(lines));
-  return ok;
+  return ok ? Scan::Whole : Scan::Partial;
+}
+
+QString partialLoadNotice(const QString& path) {
+  return QStringLiteral("The cues in %1 could not be read whole, so Tunorama keeps them as they are "
+                        "and does not change them.")
+      .arg(QFileInfo(path).absoluteFilePath());
 }
 
 // A line break inside a cue would make it two lines in the file, and every
@@ -37,12 +49,34 @@ QString oneLine(QString text) {
 
 }  // namespace
 
-CueStore::CueStore(MainWindowState& state, Prompt& prompt) : state_(state), prompt_(prompt) {
-  const auto onChange = [this] {
-    if (!loading_) changed_ = true;
-  };
-  state_.cueFrames.subscribe(onChange);
-  state_.cueCaptions.subscribe(onChange);
+CueStore::CueStore(MainWindowState& state) : state_(state) {
+  state_.cueFrames.subscribe([this] { onListsChanged(); });
+  state_.cueCaptions.subscribe([this] { onListsChanged(); });
+  state_.lrcBesideSongs.subscribe([this] { onLrcOptionChanged(); });
+  autosave_.setSingleShot(true);
+  autosave_.setInterval(kAutosaveDelayMs);
+  autosave_.callOnTimeout([this] {
+    // Another file on the channel (a save or read in progress) makes this a
+    // busy save: try again a little later instead of telling anyone.
+    if (FileChannel::busy()) {
+      autosave_.start();
+      return;
+    }
+    saveChanges();
+  });
+}
+
+void CueStore::onListsChanged() {
+  if (loading_) return;
+  changed_ = true;
+  // Restarted by every change: saved once the edits pause. Without an event
+  // loop (a command-line tool) there is nothing to run it.
+  if (QCoreApplication::instance()) autosave_.start();
+}
+
+void CueStore::onLrcOptionChanged() {
+  if (!state_.lrcBesideSongs || state_.cueMediaPath.isEmpty()) return;
+  replaceWith(ownerBase(), state_.cueMediaPath);
 }
 
 QString CueStore::baseFor(const QString& entryText) {
@@ -59,19 +93,37 @@ bool CueStore::loadCues(const QString& base, const QString& mediaPath) {
   state_.cueCaptions.clear();
   state_.cueBase = base;
   state_.cueMediaPath = mediaPath;
+  state_.cueEditBlock = QString();
   // Whatever the outcome, the lists now hold what base's files gave.
   changed_ = false;
-  const QString framesFile = base + QLatin1Char('1');
-  const QString lrc = ownerLrcPath();
-  if (!lrc.isEmpty() && !QFileInfo::exists(framesFile) && QFileInfo::exists(lrc)) {
-    std::optional<LrcCues> read = readLrcFile(lrc);
-    if (!read) return false;
-    state_.cueFrames.assign(std::move(read->frames));
-    state_.cueCaptions.assign(std::move(read->captions));
-    return true;
-  }
-  if (!scanInto(state_.cueFrames, framesFile)) return false;
-  return scanInto(state_.cueCaptions, base + QLatin1Char('2'));
+  autosave_.stop();
+  ourLrc_.reset();
+  const bool ok = [&] {
+    const QString framesFile = base + QLatin1Char('1');
+    const QString lrc = ownerLrcPath();
+    if (!lrc.isEmpty() && !QFileInfo::exists(framesFile) && QFileInfo::exists(lrc)) {
+      std::optional<LrcCues> read = readLrcFile(lrc);
+      if (!read) {
+        state_.cueEditBlock = partialLoadNotice(lrc);
+        return false;
+      }
+      state_.cueFrames.assign(std::move(read->frames));
+      state_.cueCaptions.assign(std::move(read->captions));
+      return true;
+    }
+    const Scan frames = scanInto(state_.cueFrames, framesFile);
+    if (frames != Scan::Whole) {
+      if (frames == Scan::Partial) state_.cueEditBlock = partialLoadNotice(framesFile);
+      return false;
+    }
+    const QString captionsFile = base + QLatin1Char('2');
+    const Scan captions = scanInto(state_.cueCaptions, captionsFile);
+    if (captions == Scan::Partial) state_.cueEditBlock = partialLoadNotice(captionsFile);
+    return captions == Scan::Whole;
+  }();
+  // What our LRC file beside the media holds while it still is ours.
+  if (!mediaPath.isEmpty()) ourLrc_ = ownerLrcBytes();
+  return ok;
 }
 
 PairWriteResult CueStore::saveCues(const QString& base) {
@@ -88,9 +140,13 @@ PairWriteResult CueStore::saveCues(const QString& base) {
   PairWriteResult r =
       writeLineFilePair(base + QLatin1Char('1'), frameLines, base + QLatin1Char('2'), captionLines);
   if (r.ok) {
-    if (base != state_.cueBase) state_.cueMediaPath.clear();
+    if (base != state_.cueBase) {
+      state_.cueMediaPath.clear();
+      ourLrc_.reset();
+    }
     state_.cueBase = base;
     changed_ = false;
+    autosave_.stop();
   }
   return r;
 }
@@ -114,14 +170,18 @@ QString CueStore::ownerBase() const {
 
 bool CueStore::saveChanges() {
   if (!changed_) return true;
+  // Lists that were not read whole are never saved over their files; they
+  // cannot change either, as every editing command refuses.
+  if (!state_.cueEditBlock.isEmpty()) return true;
   const PairWriteResult r = saveCues(ownerBase());
   if (r.ok) {
+    lastFailure_ = {};
     writeOwnerLrc();
     return true;
   }
-  prompt_.inform(kAppTitle, QStringLiteral("The karaoke cues could not be saved to %1 (%2). "
-                                           "Both cue files keep their earlier contents.")
-                                .arg(QFileInfo(r.failedPath).absoluteFilePath(), r.reason));
+  lastFailure_ = r;
+  state_.playerMessage = QStringLiteral("The karaoke cues could not be saved to %1 (%2).")
+                             .arg(QFileInfo(r.failedPath).absoluteFilePath(), r.reason);
   return false;
 }
 
@@ -142,25 +202,32 @@ void CueStore::writeOwnerLrc() {
   const QString path = ownerLrcPath();
   if (path.isEmpty()) return;
   const QString title = QFileInfo(path).completeBaseName();
-  switch (writeLrcFile(path, title, state_.cueFrames.items(), state_.cueCaptions.items())) {
+  switch (writeLrcFile(path, title, state_.cueFrames.items(), state_.cueCaptions.items(), ourLrc_)) {
     case LrcWrite::Written:
+      ourLrc_ = ownerLrcBytes();
       return;
     case LrcWrite::Foreign:
       if (foreignLrcTold_) return;
       foreignLrcTold_ = true;
-      prompt_.inform(kAppTitle, QStringLiteral("The lyrics file %1 was made by another program, so Tunorama "
-                                               "leaves it as it is. The cues are saved in Tunorama's own "
-                                               "cue files.")
-                                    .arg(path));
+      state_.playerMessage = QStringLiteral("The lyrics file %1 was made by another program, so Tunorama "
+                                            "leaves it as it is. The cues are saved in Tunorama's own "
+                                            "cue files.")
+                                 .arg(path);
       return;
     case LrcWrite::Failed:
       if (lrcFailureTold_) return;
       lrcFailureTold_ = true;
-      prompt_.inform(kAppTitle, QStringLiteral("The lyrics file %1 could not be written beside the song. "
-                                               "The cues are saved in Tunorama's own cue files.")
-                                    .arg(path));
+      state_.playerMessage = QStringLiteral("The lyrics file %1 could not be written beside the song. "
+                                            "The cues are saved in Tunorama's own cue files.")
+                                 .arg(path);
       return;
   }
+}
+
+QByteArray CueStore::ownerLrcBytes() const {
+  const QString path = lrcPathFor(state_.cueMediaPath);
+  return lrcFileBytes(QFileInfo(path).completeBaseName(), state_.cueFrames.items(),
+                      state_.cueCaptions.items());
 }
 
 }  // namespace tunorama

@@ -13,6 +13,14 @@
 // itself, so changed cues are never replaced unsaved and are only ever saved
 // under their owner's base, never under another entry's.
 //
+// A load that fails on a file that is there, or is cut short, leaves the
+// lists read-only for that owner (state.cueEditBlock says why): a save would
+// overwrite lines that were never read.
+//
+// Changed cues are also saved on their own about a second after the last
+// change (autosaveDelayMs), so a crash costs at most that second of work.
+// Failures while the program runs are told on the player message line.
+//
 // An owner that is a playlist entry also knows the entry's media file
 // (state.cueMediaPath). With state.lrcBesideSongs on, the cues travel as an
 // LRC file beside it (lrcfile.h): an entry without cue files of its own gets
@@ -20,23 +28,27 @@
 // to it as well, unless another program made it.
 #include "core/linefilepair.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QTimer>
+#include <optional>
 
 namespace tunorama {
 
 struct MainWindowState;
-class Prompt;
 
 class CueStore {
  public:
-  // prompt: where a failed save is reported.
-  CueStore(MainWindowState& state, Prompt& prompt);
+  explicit CueStore(MainWindowState& state);
   CueStore(const CueStore&) = delete;
   CueStore& operator=(const CueStore&) = delete;
 
   // The base name of an entry's cue files: its text followed by ".krk", or
   // only ".krk" for the empty text of "no entry selected".
   static QString baseFor(const QString& entryText);
+
+  // How long after the last change the changed cues are saved on their own.
+  static constexpr int kAutosaveDelayMs = 1000;
 
   // Empties both lists, makes base (with the entry's media file, empty for
   // no entry) their owner, then reads the frames file and the captions file
@@ -72,11 +84,15 @@ class CueStore {
 
   // Saves changed cues under ownerBase(); unchanged cues are not written.
   // Returns whether nothing is left unsaved. A failed save keeps the cues
-  // and their mark, and tells the user once, naming the file. When LRC files
-  // travel, a successful save also writes the owner's LRC file; a file that
-  // another program made is left untouched, and that, like an LRC file that
+  // and their mark, and tells the user on the player message line, naming
+  // the file (lastSaveFailure() holds the file and the reason). When LRC
+  // files travel, a successful save also writes the owner's LRC file: an LRC
+  // file that is there is replaced only while it holds exactly what this
+  // program made of the cues as they were loaded or last written; any other
+  // is another program's and left untouched. That, like an LRC file that
   // cannot be written, is told once a run without touching the cue files.
   bool saveChanges();
+  const PairWriteResult& lastSaveFailure() const { return lastFailure_; }
 
   // Replaces the lists by base's cues, saving changed ones under their owner
   // first. When that save fails nothing is loaded and it returns false.
@@ -85,12 +101,25 @@ class CueStore {
   // The owner's LRC file while LRC files travel, else the empty text.
   QString ownerLrcPath() const;
 
+  // Whether changed cues wait for the autosave.
+  bool autosavePending() const { return autosave_.isActive(); }
+
  private:
   void writeOwnerLrc();
+  void onListsChanged();
+  // Ticking "LRC Beside Songs" brings in the owner's LRC cues where it has no
+  // cue files, after saving changed ones.
+  void onLrcOptionChanged();
+  // What writing the owner's LRC file now would put there.
+  QByteArray ownerLrcBytes() const;
 
   MainWindowState& state_;
-  Prompt& prompt_;
   bool changed_ = false;
+  PairWriteResult lastFailure_;
+  QTimer autosave_;
+  // The owner's LRC file as this program made it of the cues as loaded or
+  // last written; an LRC file holding anything else is not replaced.
+  std::optional<QByteArray> ourLrc_;
   bool loading_ = false;  // the store's own writes to the lists are no change
   bool foreignLrcTold_ = false;
   bool lrcFailureTold_ = false;

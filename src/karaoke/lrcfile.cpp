@@ -242,15 +242,22 @@ QStringList lrcLines(const QString& title, const QStringList& frames, const QStr
   return lines;
 }
 
+QByteArray lrcFileBytes(const QString& title, const QStringList& frames, const QStringList& captions) {
+  return lineFileBytes(lrcLines(title, frames, captions));
+}
+
 LrcWrite writeLrcFile(const QString& path, const QString& title, const QStringList& frames,
-                      const QStringList& captions) {
+                      const QStringList& captions, const std::optional<QByteArray>& ours) {
   const QFileInfo info(path);
   if (info.exists() || info.isSymLink()) {
-    // Only a file this program wrote is replaced; one it cannot read to
-    // check is not written either.
-    const auto present = readLrcFile(path);
+    // Only a file holding exactly what this program wrote is replaced; one
+    // it cannot read to check is not written either.
+    if (!info.isFile()) return LrcWrite::Failed;
+    if (!ours) return LrcWrite::Foreign;
+    // One byte more than ours tells a longer file from ours.
+    const auto present = readFileStart(path, ours->size() + 1);
     if (!present) return LrcWrite::Failed;
-    if (!present->madeByTunorama) return LrcWrite::Foreign;
+    if (*present != *ours) return LrcWrite::Foreign;
   }
   LineWriter out;
   if (!out.open(path)) return LrcWrite::Failed;

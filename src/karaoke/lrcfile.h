@@ -67,9 +67,15 @@ enum class LrcWrite {
 };
 
 // Writes lrcLines(title, ...) to path through a temporary file that replaces
-// the old one only when complete. An existing file is replaced only when it
-// is madeByTunorama.
+// the old one only when complete. An existing file is replaced only when its
+// bytes are exactly ours, what this program last made for it: a file of the
+// same name made for another folder's song, or our file edited in another
+// program (even one that kept our header), counts as another program's.
+// Without ours no existing file is replaced.
 LrcWrite writeLrcFile(const QString& path, const QString& title, const QStringList& frames,
-                      const QStringList& captions);
+                      const QStringList& captions, const std::optional<QByteArray>& ours);
+
+// The bytes writeLrcFile puts into a file for these cues.
+QByteArray lrcFileBytes(const QString& title, const QStringList& frames, const QStringList& captions);
 
 }  // namespace tunorama

@@ -5,6 +5,7 @@
 #include "core/services.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace tunorama {
 
@@ -74,14 +75,22 @@ void LyricAuthoring::skipLyricLine() {
   state_.startSkipCaption = QStringLiteral("&Skip");
 }
 
+bool LyricAuthoring::cuesEditable() {
+  if (state_.cueEditBlock.isEmpty()) return true;
+  state_.playerMessage = state_.cueEditBlock;
+  return false;
+}
+
 void LyricAuthoring::addCue() {
   if (reading_) return;
+  if (!cuesEditable()) return;
   if (state_.cueFrames.size() < kMaxEntries) state_.cueFrames.append(state_.frameText);
   if (state_.cueCaptions.size() < kMaxEntries) state_.cueCaptions.append(state_.pendingCaption);
   readLyricLine();
 }
 
 void LyricAuthoring::removeCue() {
+  if (!cuesEditable()) return;
   // Taken before the first removal, which deselects the frames list.
   const int i = state_.selectedCue == -1 ? 0 : int(state_.selectedCue);
   state_.cueFrames.removeAt(i);
@@ -90,7 +99,17 @@ void LyricAuthoring::removeCue() {
 
 void LyricAuthoring::clearCues() {
   if (state_.cueFrames.size() == 0 && state_.cueCaptions.size() == 0) return;
+  if (!cuesEditable()) return;
+  // The question's box lets the tick and AutoPlay run: when other cues (or
+  // other edits) reach the lists meanwhile, Yes answers a question about
+  // lists that are gone, and nothing is removed.
+  const auto asked = [this] {
+    return std::tuple(state_.cueBase, state_.cueMediaPath, state_.cueFrames.revision(),
+                      state_.cueCaptions.revision());
+  };
+  const auto before = asked();
   if (!prompt_.askYesNo(kAppTitle, kClearCuesQuestion, Prompt::Default::No)) return;
+  if (asked() != before) return;
   state_.cueFrames.clear();
   state_.cueCaptions.clear();
 }

@@ -66,9 +66,15 @@ class LyricAuthoring {
 
   // Remove All: when the lists hold cues, asks Yes/No (No the default) and
   // empties both lists on Yes; empty lists are left alone without a question.
+  // Yes empties nothing when the lists changed or passed to another owner
+  // while the question was open.
   void clearCues();
 
+  // Add, Remove and Remove All change nothing while the lists are read-only
+  // (state.cueEditBlock) and show why on the player message line.
+
  private:
+  bool cuesEditable();
   MainWindowState& state_;
   EventPump& pump_;
   Prompt& prompt_;

@@ -23,10 +23,14 @@ bool Transport::rearmPlayer(bool abandon) {
 void Transport::openCurrent() {
   const auto path = state_.trackPath(state_.currentTrack);
   if (!path) return;
+  const QString name = state_.trackNames.value(state_.currentTrack).value_or(QString());
+  opened_ = {name, *path};
   // Told in the window until the next entry opens; AutoPlay goes on regardless.
-  state_.playerMessage = engine_.setFileName(*path)
-                             ? QString()
-                             : QStringLiteral("Cannot play ") + state_.trackNames.value(state_.currentTrack).value_or(QString());
+  state_.playerMessage = engine_.setFileName(*path) ? QString() : QStringLiteral("Cannot play ") + name;
+  // Play without a selection (after Remove, New, Load, at start-up) opens an
+  // entry whose cues the lists may not hold: bring them up, as a selection
+  // would, so that a stamp made while it plays belongs to it.
+  if (state_.karaokeMode) showCuesOf(name, *path);
 }
 
 void Transport::onTrackSelected() {
@@ -43,7 +47,13 @@ void Transport::onTrackSelected() {
 
 void Transport::onKaraokeModeChanged() {
   // Unticking keeps the lists as they are, changed cues included.
-  if (state_.karaokeMode) showSelectedEntrysCues();
+  if (!state_.karaokeMode) return;
+  if (state_.selectedTrack == -1) {
+    // Nothing selected: the entry last opened is the one being heard.
+    if (opened_) showCuesOf(opened_->name, opened_->path);
+    return;
+  }
+  showSelectedEntrysCues();
 }
 
 void Transport::showSelectedEntrysCues() {
@@ -52,6 +62,12 @@ void Transport::showSelectedEntrysCues() {
   // Changed cues go to their own entry's files first; when that fails they
   // stay in the lists and this entry's cues are not loaded.
   cues_.replaceWith(CueStore::baseFor(*entry), state_.trackPath(state_.selectedTrack).value_or(QString()));
+}
+
+void Transport::showCuesOf(const QString& name, const QString& path) {
+  const QString base = CueStore::baseFor(name);
+  if (state_.cueBase == base && state_.cueMediaPath == path) return;  // already theirs
+  cues_.replaceWith(base, path);
 }
 
 void Transport::playCurrent() {

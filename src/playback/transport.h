@@ -6,6 +6,7 @@
 // and runs Next, and Next selects the entry it moves to; that nesting comes to
 // rest because writing the selection it already has runs nothing.
 #include <QString>
+#include <optional>
 
 namespace tunorama {
 
@@ -50,11 +51,19 @@ class Transport {
   // Replaces the cue lists by the selected entry's cues (changed cues are
   // saved under their own owner first); with nothing selected it does nothing.
   void showSelectedEntrysCues();
+  // Replaces the cue lists by the cues of the entry (name, path) unless they
+  // already are that entry's.
+  void showCuesOf(const QString& name, const QString& path);
 
   MainWindowState& state_;
   MediaEngine& engine_;
   CueStore& cues_;
   bool movingBackward_ = false;  // the last move through the list was Previous
+  struct OpenedEntry {
+    QString name;
+    QString path;
+  };
+  std::optional<OpenedEntry> opened_;  // the entry last given to the engine
 };
 
 }  // namespace tunorama

@@ -2,6 +2,8 @@
 
 #include "playlist/pathsplit.h"
 
+#include <utility>
+
 namespace tunorama {
 namespace {
 
@@ -56,9 +58,16 @@ void removeTrack(MainWindowState& state) {
 }
 
 void newPlaylist(MainWindowState& state, Prompt& prompt) {
+  // The box lets other events run (files handed over, a drop): Yes answers
+  // for the playlist it was asked about, and a changed one is kept.
+  const auto revisions = std::pair(state.trackNames.revision(), state.trackDirs.revision());
   if (!prompt.askYesNo(kAppTitle, kNewPlaylistQuestion, Prompt::Default::Yes)) return;
+  if (std::pair(state.trackNames.revision(), state.trackDirs.revision()) != revisions) return;
   state.trackNames.clear();
   state.trackDirs.clear();
+  // The new playlist has no file until it is saved.
+  state.storedPlaylist.clear();
+  state.storedPlaylistPath.clear();
 }
 
 void moveTrackUp(MainWindowState& state) { moveSelected(state, -1); }

@@ -74,6 +74,8 @@ PlaylistLoadResult load(MainWindowState& state, const PlaylistLocation& at, Reco
     state.trackDirs.assign(std::move(dirs));
     state.windowTitle = kAppTitle + QStringLiteral(" - ") + at.fileName;
   }
+  state.storedPlaylist = state.playlistPaths();
+  state.storedPlaylistPath = dir + at.fileName;
   if (full) result.status = PlaylistLoadStatus::PlaylistFull;
   else if (end != ScanEnd::Complete) result.status = PlaylistLoadStatus::Unreadable;
   return result;
@@ -132,7 +134,7 @@ std::optional<QString> loadReport(const PlaylistLoadResult& result, const Playli
   return std::nullopt;
 }
 
-PlaylistSaveResult savePlaylist(const MainWindowState& state, const PlaylistLocation& at) {
+PlaylistSaveResult savePlaylist(MainWindowState& state, const PlaylistLocation& at) {
   PlaylistSaveResult result;
   LineWriter out;
   const bool created = out.open(at.dir + kDirSeparator + at.fileName);
@@ -150,6 +152,10 @@ PlaylistSaveResult savePlaylist(const MainWindowState& state, const PlaylistLoca
   const bool replaced = out.close();
   if (!created) result.status = PlaylistSaveStatus::CannotCreate;
   else if (!allWritten || !replaced) result.status = PlaylistSaveStatus::WriteFailed;
+  if (result.status == PlaylistSaveStatus::Saved) {
+    state.storedPlaylist = state.playlistPaths();
+    state.storedPlaylistPath = fullPath(at);
+  }
   return result;
 }
 

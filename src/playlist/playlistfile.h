@@ -85,8 +85,9 @@ struct PlaylistSaveResult {
 
 // Writes the playlist to the file at dir + '/' + fileName, replacing a file
 // of that name without asking. Never stops early: a failing step is skipped
-// and the next one runs. The state is not changed.
-PlaylistSaveResult savePlaylist(const MainWindowState& state, const PlaylistLocation& at);
+// and the next one runs. The playlist is not changed; a complete save makes
+// the file the playlist's own (storedPlaylist, storedPlaylistPath).
+PlaylistSaveResult savePlaylist(MainWindowState& state, const PlaylistLocation& at);
 
 // What the user is told after the Save button: the file and why nothing was
 // written, or which entries were left out; nothing after a complete save.

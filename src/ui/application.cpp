@@ -1,5 +1,6 @@
 #include "ui/application.h"
 
+#include "app/closesignals.h"
 #include "app/commandline.h"
 #include "app/mprisplayer.h"
 #include "app/playercore.h"
@@ -13,6 +14,7 @@
 #include "ui/videowidget.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <cstdio>
 
 namespace tunorama {
@@ -78,6 +80,12 @@ int runTunorama(int argc, char** argv, const RunOptions& options) {
   hooks.quit = [&window] { window.close(); };
   hooks.openFiles = [&core](const QStringList& paths) { return core.openFiles(paths).refused; };
   MprisService desktop(mpris, hooks);
+  // The desktop's logout and shutdown, and the signals that ask a process to
+  // end, take the close box's path.
+  CloseSignals closeSignals;
+  QObject::connect(&closeSignals, &CloseSignals::received, &window, [&window] { window.closeWithoutQuestions(); });
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                   [&window](QSessionManager& manager) { window.closeForLogout(manager); });
   desktop.registerOn(QDBusConnection::sessionBus());
   if (!files.paths.isEmpty()) tellSkipped(core.openFiles(files.paths).refused);
   if (options.afterShow) options.afterShow(window, core);

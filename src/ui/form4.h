@@ -28,7 +28,7 @@ class Form4 : public BrowsingDialog {
   QPushButton* saveButton() const { return command1_; }
 
  private:
-  const MainWindowState& state_;
+  MainWindowState& state_;
   Prompt& prompt_;
   QLineEdit* text1_;
   QPushButton* command1_;

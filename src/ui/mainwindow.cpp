@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSessionManager>
 #include <QStyle>
 #include <QTimer>
 
@@ -87,6 +88,7 @@ MainWindow::MainWindow(PlayerCore& core, Session& session, HelpOpener& help, QWi
   setWindowIcon(appIcon());
   dialogs_ = std::make_unique<DialogHost>(core_.state, core_.prompt(), core_.lyrics(),
                                           [this] { session_.showHelpPage(help_); }, this);
+  session_.showSaveDialog = [this] { dialogs_->showSave(); };
   buildControls();
   buildKaraokePanel();
   buildMenus();
@@ -374,10 +376,33 @@ void MainWindow::showAbout() {
 }
 
 void MainWindow::exitNow() {
-  exiting_ = true;
+  if (closing_ || exiting_) return;
+  closing_ = true;
   core_.scheduler().stop();
-  session_.exitProgram();
+  const bool ends = session_.exitProgram(Questions::Ask);
+  closing_ = false;
+  if (!ends) {
+    core_.scheduler().start();
+    return;
+  }
+  exiting_ = true;
   quitApplication();
+}
+
+bool MainWindow::closeWithoutQuestions() {
+  withoutQuestions_ = true;
+  const bool closed = close();
+  withoutQuestions_ = false;
+  return closed;
+}
+
+void MainWindow::closeForLogout(QSessionManager& manager) {
+  const bool mayAsk = manager.allowsInteraction();
+  withoutQuestions_ = !mayAsk;
+  const bool closed = close();
+  withoutQuestions_ = false;
+  if (mayAsk) manager.release();
+  if (!closed) manager.cancel();
 }
 
 void MainWindow::checkFirstRun() {
@@ -397,10 +422,24 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (closing_) {
+    // A second close while the first one's question is open: the question
+    // decides.
+    event->ignore();
+    return;
+  }
   if (!exiting_ && !shutDownDone_) {
-    shutDownDone_ = true;
+    closing_ = true;
     core_.scheduler().stop();
-    session_.shutDown([this] { dialogs_->closeAll(); });
+    const bool ends = session_.shutDown([this] { dialogs_->closeAll(); },
+                                        withoutQuestions_ ? Questions::None : Questions::Ask);
+    closing_ = false;
+    if (!ends) {
+      core_.scheduler().start();
+      event->ignore();
+      return;
+    }
+    shutDownDone_ = true;
   }
   event->accept();
   quitApplication();

@@ -17,6 +17,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QScrollBar;
+class QSessionManager;
 class QTimer;
 
 namespace tunorama {
@@ -42,8 +43,16 @@ class MainWindow : public QMainWindow {
   void onKaraokeToggled();
   void showAbout();
   // Ends the program at once: no shutdown sequence; only changed cues are
-  // saved, under their owner.
+  // saved, under their owner. Asks what a close asks; Cancel keeps the run.
   void exitNow();
+  // The close box's path without any question (a signal): cues saved, the
+  // start-up files written, a failed save told on standard error.
+  // Returns whether the window closed.
+  bool closeWithoutQuestions();
+  // A logout or shutdown of the desktop session: the close box's path,
+  // asking only where the session manager lets the program ask; Cancel
+  // cancels the logout.
+  void closeForLogout(QSessionManager& manager);
   // Redraws at once the lists whose contents changed since they were drawn.
   void flushLists();
 
@@ -76,6 +85,8 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<DialogHost> dialogs_;
   bool exiting_ = false;
   bool shutDownDone_ = false;
+  bool closing_ = false;        // a close is asking its questions
+  bool withoutQuestions_ = false;
 
   QWidget* video_ = nullptr;
   QListWidget* list3_ = nullptr;

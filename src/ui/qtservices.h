@@ -13,6 +13,8 @@ class QtPrompt : public Prompt {
   void setParent(QWidget* parent) { parent_ = parent; }
   bool askYesNo(const QString& title, const QString& text, Default defaultButton) override;
   void inform(const QString& title, const QString& text) override;
+  int ask(const QString& title, const QString& text, const QStringList& answers, int defaultAnswer,
+          int escapeAnswer) override;
 
  private:
   QWidget* parent_;

@@ -110,6 +110,29 @@ const OwnershipCase kCases[] = {
        r.select("c.mp3");
      },
      "c.mp3"},
+    // Play with nothing selected opens entry currentTrack: the lists follow
+    // it, so the next stamp belongs to the song being heard.
+    {"RemoveThenPlay",
+     [](Rig& r) {
+       r.core.removeTrack();
+       r.core.transport().playCurrent();
+     },
+     "c.mp3"},
+    {"NewThenPlay",
+     [](Rig& r) {
+       r.core.newPlaylist();
+       addTrack(r.s(), "b.mp3", r.wd.slashed());
+       addTrack(r.s(), "c.mp3", r.wd.slashed());
+       r.core.transport().playCurrent();
+     },
+     "c.mp3"},
+    {"LoadThenPlay",
+     [](Rig& r) {
+       writeBytes(r.wd.file("list.ply"), QFile::encodeName(r.wd.file("c.mp3")) + "\r\n");
+       loadPlaylist(r.s(), {r.wd.path(), "list.ply"});
+       r.core.transport().playCurrent();
+     },
+     "c.mp3"},
     {"CloseWithKaraokeOn", [](Rig& r) { r.session.shutDown({}); }, ""},
     {"CloseWithKaraokeOff",
      [](Rig& r) {
@@ -148,6 +171,38 @@ TEST_P(CueOwnershipTest, StampedCuesLandInTheirEntrysFilesAndNowhereElse) {
     } else {
       EXPECT_EQ(r.s().cueCaptions.items(), QStringList{QString::fromLatin1(shown)});
     }
+  }
+}
+
+// Right after start-up the lists hold the default cues and nothing is
+// selected: Play opens the first entry, and a stamp made while it plays goes
+// to that entry's files, never into the default ones.
+TEST(CueOwnership, PlayRightAfterStartUpStampsTheSongThatPlays) {
+  for (const bool karaokeFirst : {true, false}) {
+    SCOPED_TRACE(karaokeFirst ? "Karaoke ticked before Play" : "Karaoke ticked while it plays");
+    TempDir wd(true);
+    for (const auto& [name, bytes] : kCueFiles) writeBytes(wd.file(name), bytes);
+    HeadlessProgram p;
+    writeBytes(wd.file("last.ply"), QFile::encodeName(wd.file("b.mp3")) + "\r\n" +
+                                        QFile::encodeName(wd.file("a.mp3")) + "\r\n");
+    writeBytes(wd.file("used1ce"), "7C0FFEE\r\n");
+    writeBytes(wd.file("lastdir.ini"), QFile::encodeName(wd.slashed()) + "\r\n");
+    writeBytes(wd.file("lastfile.ini"), "last.ply\r\n");
+    p.session.startUp();
+    ASSERT_EQ(p.s().cueBase, "DEFAULT.KRK");
+    ASSERT_EQ(p.s().selectedTrack, -1);
+
+    if (karaokeFirst) p.s().karaokeMode = true;
+    p.core.transport().playCurrent();
+    if (!karaokeFirst) p.s().karaokeMode = true;
+    EXPECT_EQ(p.s().cueCaptions.items(), QStringList{"bee"});
+    p.s().frameText = "42";
+    p.s().pendingCaption = "stamped";
+    p.core.lyrics().addCue();
+    p.session.shutDown({});
+    EXPECT_EQ(readBytes(wd.file("b.mp3.krk2")), "bee\r\nstamped\r\n");
+    EXPECT_EQ(readBytes(wd.file("DEFAULT.KRK1")), kCueFiles.at("DEFAULT.KRK1"));
+    EXPECT_EQ(readBytes(wd.file("DEFAULT.KRK2")), kCueFiles.at("DEFAULT.KRK2"));
   }
 }
 

@@ -94,9 +94,8 @@ TEST(LrcBesideSongs, AnotherProgramsFileIsReadAndNeverChanged) {
   EXPECT_EQ(readBytes(run.wd.file("song.mp3.krk1")), "5\r\n9\r\n39\r\n50\r\n");
   EXPECT_EQ(readBytes(run.wd.file("song.mp3.krk2")), "First line\r\nChorus line\r\nChorus line\r\nnew\r\n");
   EXPECT_EQ(readBytes(music.file("song.lrc")), kForeign);
-  EXPECT_EQ(run.prompt.informed, 1);
-  EXPECT_EQ(run.prompt.lastTitle, "Tunorama");
-  EXPECT_TRUE(run.prompt.lastText.contains(music.file("song.lrc"))) << run.prompt.lastText.toStdString();
+  EXPECT_EQ(run.prompt.informed, 0) << "told on the player message line, no box";
+  EXPECT_TRUE(run.s().playerMessage.get().contains(music.file("song.lrc"))) << run.s().playerMessage.get().toStdString();
 
   // other.mp3's file is another program's too: told once a run, not again.
   EXPECT_EQ(run.s().cueCaptions.items(), QStringList{"theirs too"});
@@ -104,7 +103,7 @@ TEST(LrcBesideSongs, AnotherProgramsFileIsReadAndNeverChanged) {
   EXPECT_TRUE(run.closeCompletes());
   EXPECT_EQ(readBytes(run.wd.file("other.mp3.krk2")), "theirs too\r\nmine\r\n");
   EXPECT_EQ(readBytes(music.file("other.lrc")), "[00:01.00]theirs too\n");
-  EXPECT_EQ(run.prompt.informed, 1);
+  EXPECT_TRUE(run.s().playerMessage.get().contains(music.file("song.lrc"))) << "told once a run";
 }
 
 TEST(LrcBesideSongs, TheProgramsOwnCueFilesComeFirst) {
@@ -128,9 +127,8 @@ TEST(LrcBesideSongs, AFolderThatCannotBeWrittenIsToldOnceAndTheCueFilesAreSaved)
   EXPECT_TRUE(run.closeCompletes());
   EXPECT_EQ(readBytes(run.wd.file("song.mp3.krk2")), "a\r\n");
   EXPECT_EQ(readBytes(run.wd.file("other.mp3.krk2")), "b\r\n");
-  EXPECT_EQ(run.prompt.informed, 1);
-  EXPECT_EQ(run.prompt.lastTitle, "Tunorama");
-  EXPECT_TRUE(run.prompt.lastText.contains(gone + "song.lrc")) << run.prompt.lastText.toStdString();
+  EXPECT_EQ(run.prompt.informed, 0);
+  EXPECT_TRUE(run.s().playerMessage.get().contains(gone + "song.lrc")) << run.s().playerMessage.get().toStdString();
 }
 
 // With the option off the program reads and writes no LRC file at all.

@@ -246,12 +246,11 @@ TEST(FileSizeLimit, StampedCuesStayInTheListsWhenTheirSaveFails) {
                       "the lists keep the stamped cues");
                 check(p.s().cueBase == "a.mp3.krk", "the cues still belong to a.mp3");
                 check(p.core.cues().hasUnsavedChanges(), "the cues are still unsaved");
-                check(p.prompt.informed == next, "the user is told once per failed save");
-                check(p.prompt.lastTitle == "Tunorama" && p.prompt.lastText.contains(wd.file("a.mp3.krk")),
-                      "the message names the file");
+                check(p.prompt.informed == 0, "no box stops the player");
+                check(p.s().playerMessage.get().contains(wd.file("a.mp3.krk")),
+                      "the player message line names the file");
               }
               check(p.closeCompletes(), "the close completes");
-              check(p.prompt.informed == 3, "the failed save at close is told too");
               return problems;
             }),
             "");
@@ -321,8 +320,8 @@ TEST(ReadOnlyMusicFolder, CueFilesAreSavedAndTheLyricsFileIsToldOnce) {
     EXPECT_TRUE(p.closeCompletes());
     EXPECT_EQ(readBytes(wd.file("a.mp3.krk1")), "0\r\n");
     EXPECT_EQ(readBytes(wd.file("b.mp3.krk1")), "0\r\n");
-    EXPECT_EQ(p.prompt.informed, 1);
-    EXPECT_TRUE(p.prompt.lastText.contains(music.file("a.lrc"))) << p.prompt.lastText.toStdString();
+    EXPECT_EQ(p.prompt.informed, 0);
+    EXPECT_TRUE(p.s().playerMessage.get().contains(music.file("a.lrc"))) << p.s().playerMessage.get().toStdString();
   }
   setMode(music.path(), 0755);
   EXPECT_EQ(QDir(music.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -440,11 +439,13 @@ TEST(Obstacles, LoadersFailCleanlyAndWritersLeaveTheObstacle) {
       EXPECT_FALSE(p.core.cues().loadCues(dir + "/x.krk"));
       EXPECT_EQ(p.s().cueFrames.size(), 0);
       EXPECT_EQ(p.s().cueCaptions.size(), 0);
-      // Saving: the frames file cannot be replaced, so neither file is, and
-      // the cues stay marked unsaved.
+      // Lists of a load that failed on a file that is there are read-only:
+      // Add changes nothing and says why.
       p.core.lyrics().addCue();
+      EXPECT_FALSE(p.core.cues().hasUnsavedChanges());
+      EXPECT_FALSE(p.s().playerMessage.get().isEmpty());
+      // Saving: the frames file cannot be replaced, so neither file is.
       EXPECT_FALSE(p.core.cues().saveCues(dir + "/x.krk").ok);
-      EXPECT_TRUE(p.core.cues().hasUnsavedChanges());
       EXPECT_FALSE(FileChannel::busy());
     }
     setMode(dir, 0755);

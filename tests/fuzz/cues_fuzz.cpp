@@ -24,12 +24,6 @@ QStringList linesOf(const QString& path) {
   return lines;
 }
 
-class NoPrompt : public Prompt {
- public:
-  bool askYesNo(const QString&, const QString&, Default) override { return false; }
-  void inform(const QString&, const QString&) override {}
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (nul >= 0) writeInput(QStringLiteral("in.krk2"), bytes.mid(nul + 1));
 
   MainWindowState state;
-  NoPrompt prompt;
-  CueStore cues(state, prompt);
+  CueStore cues(state);
   const bool loaded = cues.loadCues(base);
   FUZZ_CHECK(loaded == (nul >= 0));
   const QStringList frames = linesOf(base + u'1');
@@ -76,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(cues.saveCues(out).ok);
   FUZZ_CHECK(!cues.hasUnsavedChanges());
   MainWindowState again;
-  CueStore reread(again, prompt);
+  CueStore reread(again);
   FUZZ_CHECK(reread.loadCues(out));
   FUZZ_CHECK(again.cueFrames.items() == frames);
   QStringList padded = captions.mid(0, frames.size());

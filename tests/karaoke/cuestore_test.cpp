@@ -24,8 +24,7 @@ class CueStoreTest : public ::testing::Test {
  protected:
   TempDir dir{true};  // cue files are bare names in the working directory
   MainWindowState state;
-  FakePrompt prompt;
-  CueStore cues{state, prompt};
+  CueStore cues{state};
 
   void setCues(const QStringList& frames, const QStringList& captions) {
     state.cueFrames.assign(frames);
@@ -132,7 +131,7 @@ TEST_F(CueStoreTest, AFailedSaveLeavesBothOldFiles) {
     SCOPED_TRACE(c.what);
     TempDir wd(true);
     MainWindowState s;
-    CueStore store{s, prompt};
+    CueStore store{s};
     writeBytes(QStringLiteral("b1"), "9\r\n");
     writeBytes(QStringLiteral("b2"), "nine\r\n");
     const QString blocked = QString::fromLatin1(c.blocked);
@@ -325,7 +324,6 @@ TEST_F(CueStoreTest, ChangedCuesAreSavedUnderTheirOwnerOnly) {
   EXPECT_FALSE(QFileInfo::exists(QStringLiteral("b.krk1"))) << "the new owner's files are only read";
   EXPECT_EQ(state.cueBase, QStringLiteral("b.krk"));
   EXPECT_EQ(state.cueFrames.size(), 0);
-  EXPECT_EQ(prompt.informed, 0);
 }
 
 TEST_F(CueStoreTest, ChangedCuesOfNoOwnerGoUnderTheBareBase) {
@@ -352,16 +350,15 @@ TEST_F(CueStoreTest, AFailedSaveKeepsTheCuesSkipsTheLoadAndTellsTheUserOnce) {
   EXPECT_EQ(state.cueCaptions.items(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
   EXPECT_EQ(state.cueBase, QStringLiteral("a.krk"));
   EXPECT_TRUE(cues.hasUnsavedChanges());
-  EXPECT_EQ(prompt.informed, 1);
-  EXPECT_EQ(prompt.lastTitle, QStringLiteral("Tunorama"));
-  EXPECT_TRUE(prompt.lastText.contains(dir.file(QStringLiteral("a.krk2")))) << prompt.lastText.toStdString();
+  EXPECT_TRUE(state.playerMessage.get().contains(dir.file(QStringLiteral("a.krk2"))))
+      << state.playerMessage.get().toStdString();
+  EXPECT_EQ(cues.lastSaveFailure().failedPath, QStringLiteral("a.krk2"));
 
   // Once the file can be written, the next replacement saves them.
   QFile(QStringLiteral("a.krk2")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
   EXPECT_TRUE(cues.replaceWith(QStringLiteral("b.krk")));
   EXPECT_EQ(readBytes(QStringLiteral("a.krk2")), QByteArray("one\r\ntwo\r\n"));
   EXPECT_EQ(state.cueCaptions.items(), QStringList{QStringLiteral("one")});
-  EXPECT_EQ(prompt.informed, 1);
 }
 
 }  // namespace

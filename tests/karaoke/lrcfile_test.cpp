@@ -190,7 +190,7 @@ TEST_P(LrcWriteTest, WritesTheHeaderAndOneLineACueInTimeOrder) {
   const WriteCase& c = GetParam();
   TempDir dir;
   const QString path = dir.file("song.lrc");
-  ASSERT_EQ(writeLrcFile(path, "song", c.frames, c.captions), LrcWrite::Written);
+  ASSERT_EQ(writeLrcFile(path, "song", c.frames, c.captions, std::nullopt), LrcWrite::Written);
   EXPECT_EQ(readBytes(path), "[ti:song]\r\n[re:Tunorama]\r\n" + c.cueLines);
 }
 
@@ -219,7 +219,7 @@ TEST(LrcWrite, ReadsBackAsTheSameCues) {
   TempDir dir;
   const QStringList frames = {"0", "5", "5", "61", "3725"};
   const QStringList captions = {"", "one", QStringLiteral(u"zwei – drei"), "[x] <y>", "late"};
-  ASSERT_EQ(writeLrcFile(dir.file("a.lrc"), "a", frames, captions), LrcWrite::Written);
+  ASSERT_EQ(writeLrcFile(dir.file("a.lrc"), "a", frames, captions, std::nullopt), LrcWrite::Written);
   const auto back = readLrcFile(dir.file("a.lrc"));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->frames, frames);
@@ -227,7 +227,7 @@ TEST(LrcWrite, ReadsBackAsTheSameCues) {
   EXPECT_TRUE(back->madeByTunorama);
 }
 
-// Only a file this program wrote is ever replaced.
+// Only a file that still holds exactly what this program wrote is replaced.
 TEST(LrcWrite, ReplacesOnlyItsOwnFile) {
   TempDir dir;
   const QString path = dir.file("song.lrc");
@@ -241,12 +241,17 @@ TEST(LrcWrite, ReplacesOnlyItsOwnFile) {
       {"their mark below a timed line", "[00:01.00]theirs\n[re:Tunorama]\n", LrcWrite::Foreign},
       {"an empty file", "", LrcWrite::Foreign},
       {"plain text", "just some words\n", LrcWrite::Foreign},
+      {"ours, edited elsewhere with our header kept",
+       "[ti:song]\r\n[re:Tunorama]\r\n[ar:Someone]\r\n[00:09.00]<00:09.00>old\r\n", LrcWrite::Foreign},
+      {"ours with a line added", "[ti:song]\r\n[re:Tunorama]\r\n[00:09.00]old\r\n[00:10.00]x\r\n",
+       LrcWrite::Foreign},
       {"our own file", "[ti:song]\r\n[re:Tunorama]\r\n[00:09.00]old\r\n", LrcWrite::Written},
   };
+  const QByteArray ours = "[ti:song]\r\n[re:Tunorama]\r\n[00:09.00]old\r\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(writeBytes(path, c.present));
-    EXPECT_EQ(writeLrcFile(path, "song", {"1"}, {"new"}), c.outcome);
+    EXPECT_EQ(writeLrcFile(path, "song", {"1"}, {"new"}, ours), c.outcome);
     EXPECT_EQ(readBytes(path), c.outcome == LrcWrite::Written
                                    ? QByteArray("[ti:song]\r\n[re:Tunorama]\r\n[00:01.00]new\r\n")
                                    : c.present);
@@ -254,11 +259,11 @@ TEST(LrcWrite, ReplacesOnlyItsOwnFile) {
 
   // Places that cannot be written: nothing is left behind, nothing changes.
   ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
-  EXPECT_EQ(writeLrcFile(path, "song", {"2"}, {"x"}), LrcWrite::Failed);
+  EXPECT_EQ(writeLrcFile(path, "song", {"2"}, {"x"}, readBytes(path)), LrcWrite::Failed);
   EXPECT_EQ(readBytes(path), "[ti:song]\r\n[re:Tunorama]\r\n[00:01.00]new\r\n");
-  EXPECT_EQ(writeLrcFile(dir.file("gone/song.lrc"), "song", {"2"}, {"x"}), LrcWrite::Failed);
+  EXPECT_EQ(writeLrcFile(dir.file("gone/song.lrc"), "song", {"2"}, {"x"}, std::nullopt), LrcWrite::Failed);
   ASSERT_TRUE(QDir(dir.path()).mkdir("dir.lrc"));
-  EXPECT_EQ(writeLrcFile(dir.file("dir.lrc"), "dir", {"2"}, {"x"}), LrcWrite::Failed);
+  EXPECT_EQ(writeLrcFile(dir.file("dir.lrc"), "dir", {"2"}, {"x"}, std::nullopt), LrcWrite::Failed);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"song.lrc"});
 }
 

@@ -26,7 +26,7 @@ class LyricTest : public ::testing::Test {
   MainWindowState state;
   FakePump pump;
   FakePrompt prompt;
-  CueStore cues{state, prompt};
+  CueStore cues{state};
   LyricAuthoring authoring{state, pump, prompt};
 
   // Writes a lyric file into the temporary directory and loads it.

@@ -345,7 +345,9 @@ void MonkeyTest::restlessUser() {
   for (int i = 0; i < p->s().cueCaptions.size(); ++i) captions << p->s().cueCaptions.value(i).value_or(QString());
   for (QWidget* top : QApplication::topLevelWidgets())
     if (auto* box = qobject_cast<QMessageBox*>(top)) box->close();
-  QVERIFY(p->window->close());
+  // Without questions: the playlist the monkey edited is not saved, and a
+  // cue save that fails goes to standard error.
+  QVERIFY(p->window->closeWithoutQuestions());
   QVERIFY(QFile::exists(wd_->file("lastdir.ini")));
   QVERIFY(QFile::exists(wd_->file("lastfile.ini")));
   if (changed && !owner.isEmpty()) {

@@ -49,12 +49,27 @@ class FakePrompt : public Prompt {
     lastTitle = title;
     lastText = text;
     lastDefault = defaultButton;
+    if (whileAsking) whileAsking();
     return answer;
   }
   void inform(const QString& title, const QString& text) override {
     ++informed;
     lastTitle = title;
     lastText = text;
+  }
+  // Answers of ask() in turn; the escape answer once they run out.
+  QList<int> answers;
+  int questions = 0;
+  QStringList lastAnswers;
+  std::function<void()> whileAsking;  // runs inside the question, as a modal box's events would
+  int ask(const QString& title, const QString& text, const QStringList& choices, int,
+          int escapeAnswer) override {
+    ++questions;
+    lastTitle = title;
+    lastText = text;
+    lastAnswers = choices;
+    if (whileAsking) whileAsking();
+    return answers.isEmpty() ? escapeAnswer : answers.takeFirst();
   }
 };
 

@@ -6,6 +6,7 @@
 #include "playback/mpvengine.h"
 #include "support/eventloop.h"
 #include "support/media.h"
+#include "support/messageboxes.h"
 #include "support/testutil.h"
 #include "support/windowprogram.h"
 #include "ui/mainwindow.h"
@@ -131,7 +132,10 @@ void EndToEndTest::movingAStampedEntryKeepsEveryEntrysCueFiles() {
   QCOMPARE(readBytes(wd.file("next.wav.krk1")), QByteArray("0\r\n"));
   QCOMPARE(readBytes(wd.file("next.wav.krk2")), QByteArray("Next one\r\n"));
   QCOMPARE(run.core.state.cueFrames.items(), (QStringList{"3", "1"}));
+  // The playlist's order changed since list.ply: the close asks about it.
+  const auto question = answerNextBox("Don't Save");
   run.window->close();
+  QVERIFY(question->answered);
   QCOMPARE(readBytes(wd.file("next.wav.krk1")), QByteArray("0\r\n"));
   QCOMPARE(readBytes(wd.file("song.wav.krk1")), QByteArray("3\r\n1\r\n"));
 }

@@ -70,6 +70,7 @@ struct Rig {
       core.state.trackDirs.append(QStringLiteral("/m/"));
     }
     core.state.clickToPlay = false;
+    core.state.storedPlaylist = core.state.playlistPaths();  // as a loaded playlist
     window->flushLists();
   }
   template <typename T = QWidget>

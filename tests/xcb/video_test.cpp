@@ -50,6 +50,7 @@ struct Program : WindowProgram {
     const QFileInfo f(path);
     s().trackNames.append(f.fileName());
     s().trackDirs.append(f.absolutePath() + QLatin1Char('/'));
+    s().storedPlaylist = s().playlistPaths();  // as a loaded playlist: the close asks nothing
   }
   int playState() { return engine.getPlayState().value_or(-1); }
 };
