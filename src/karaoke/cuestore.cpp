@@ -62,6 +62,9 @@ bool CueStore::loadCues(const QString& base, const QString& mediaPath) {
   // Whatever the outcome, the lists now hold what base's files gave.
   changed_ = false;
   const QString framesFile = base + QLatin1Char('1');
+  // A save of this pair that the process did not live to finish is finished
+  // (or, cut before it counted, cleared away) before the pair is read.
+  recoverLineFilePair(framesFile, base + QLatin1Char('2'));
   const QString lrc = ownerLrcPath();
   if (!lrc.isEmpty() && !QFileInfo::exists(framesFile) && QFileInfo::exists(lrc)) {
     std::optional<LrcCues> read = readLrcFile(lrc);
