@@ -3,35 +3,87 @@
 #include "core/linefile.h"
 #include "core/mainwindowstate.h"
 #include "core/services.h"
+#include "core/textcodec.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 namespace tunorama {
 
 LyricAuthoring::LyricAuthoring(MainWindowState& state, EventPump& pump, Prompt& prompt)
     : state_(state), pump_(pump), prompt_(prompt) {}
 
+namespace {
+
+// Appends one line of the file to text: CRs dropped, cut into pieces of at
+// most kMaxLyricLine units (a surrogate pair is never cut), each piece
+// followed by CR LF.
+void appendLyricLine(QString& text, QStringView line) {
+  QString whole = line.toString();
+  whole.remove(u'\r');
+  const QStringView all(whole);
+  qsizetype from = 0;
+  do {
+    qsizetype n = std::min<qsizetype>(kMaxLyricLine, all.size() - from);
+    if (from + n < all.size() && all[from + n - 1].isHighSurrogate()) --n;
+    text += all.mid(from, n);
+    text += QStringLiteral("\r\n");
+    from += n;
+  } while (from < all.size());
+}
+
+// The bytes before the first kMaxLyricBytes that end with a whole character:
+// a UTF-8 sequence cut by the bound is left out with it.
+std::string_view cutAtBound(const QByteArray& bytes) {
+  qsizetype n = kMaxLyricBytes;
+  const bool utf16 = decodeUtf16Text(std::string_view(bytes.constData(), 2)).has_value();
+  if (!utf16) {
+    qsizetype lead = n;
+    while (lead > n - 4 && lead > 0 && (uchar(bytes[lead]) & 0xC0) == 0x80) --lead;
+    n = lead;
+  }
+  return std::string_view(bytes.constData(), size_t(n));
+}
+
+}  // namespace
+
 bool LyricAuthoring::loadLyricText(const QString& dir, const QString& name) {
-  // Built aside and taken over only when the whole file was read, so a
-  // failure half-way leaves the old text in place.
+  // One byte past the bound tells whether the file goes on beyond it. The
+  // text is built aside and taken over only when the read succeeded, so a
+  // failure leaves the old text in place.
+  const std::optional<QByteArray> bytes = readFileStart(dir + QLatin1Char('/') + name, kMaxLyricBytes + 1);
+  if (!bytes) return false;
+  const bool cut = bytes->size() > kMaxLyricBytes;
+  const std::string_view kept =
+      cut ? cutAtBound(*bytes) : std::string_view(bytes->constData(), size_t(bytes->size()));
+  QString decoded;
+  if (std::optional<QString> utf16 = decodeUtf16Text(kept)) {
+    decoded = std::move(*utf16);
+    // A surrogate pair cut by the bound is left out as a whole.
+    if (cut && !decoded.isEmpty() && decoded.back().isHighSurrogate()) decoded.chop(1);
+  } else {
+    decoded = decodeFileText(kept);
+  }
+
+  // Lines end at LF. Text after the last one is not a whole line and is left
+  // out, as in every line file, except where the bound cut the file: then it
+  // is what the file holds up to the bound, and is kept.
   QString text;
-  const bool ok = scanLines(dir + QLatin1Char('/') + name, [&text](const QString& line) {
-    const QStringView whole(line);
-    qsizetype from = 0;
-    do {
-      qsizetype n = std::min<qsizetype>(kMaxLyricLine, whole.size() - from);
-      if (from + n < whole.size() && whole[from + n - 1].isHighSurrogate()) --n;
-      text += whole.mid(from, n);
-      text += QStringLiteral("\r\n");
-      from += n;
-    } while (from < whole.size());
-    return true;
-  });
-  if (!ok) return false;
+  const QStringView all(decoded);
+  qsizetype from = 0;
+  for (qsizetype lf; (lf = all.indexOf(u'\n', from)) >= 0; from = lf + 1)
+    appendLyricLine(text, all.mid(from, lf - from));
+  if (cut && from < all.size()) appendLyricLine(text, all.mid(from));
+
   state_.lyricText = std::move(text);
   state_.lyricPos = 0;
   ++textsLoaded_;
   state_.lyricLoaded = true;
+  if (cut) {
+    state_.playerMessage =
+        QStringLiteral("%1 is larger than 16 MiB: only its first 16 MiB were loaded").arg(name);
+  }
   return true;
 }
 
