@@ -16,13 +16,10 @@ LyricAuthoring::LyricAuthoring(MainWindowState& state, EventPump& pump, Prompt& 
 
 namespace {
 
-// Appends one line of the file to text: CRs dropped, cut into pieces of at
-// most kMaxLyricLine units (a surrogate pair is never cut), each piece
-// followed by CR LF.
-void appendLyricLine(QString& text, QStringView line) {
-  QString whole = line.toString();
-  whole.remove(u'\r');
-  const QStringView all(whole);
+// Appends one line of the file, its CRs already dropped, to text: cut into
+// pieces of at most kMaxLyricLine units (a surrogate pair is never cut), each
+// piece followed by CR LF.
+void appendLyricLine(QString& text, QStringView all) {
   qsizetype from = 0;
   do {
     qsizetype n = std::min<qsizetype>(kMaxLyricLine, all.size() - from);
@@ -52,29 +49,43 @@ bool LyricAuthoring::loadLyricText(const QString& dir, const QString& name) {
   // One byte past the bound tells whether the file goes on beyond it. The
   // text is built aside and taken over only when the read succeeded, so a
   // failure leaves the old text in place.
-  const std::optional<QByteArray> bytes = readFileStart(dir + QLatin1Char('/') + name, kMaxLyricBytes + 1);
+  const std::optional<QByteArray> bytes =
+      readFileStart(dir + QLatin1Char('/') + name, kMaxLyricBytes + 1, StartMark::Keep);
   if (!bytes) return false;
   const bool cut = bytes->size() > kMaxLyricBytes;
-  const std::string_view kept =
-      cut ? cutAtBound(*bytes) : std::string_view(bytes->constData(), size_t(bytes->size()));
-  QString decoded;
-  if (std::optional<QString> utf16 = decodeUtf16Text(kept)) {
-    decoded = std::move(*utf16);
-    // A surrogate pair cut by the bound is left out as a whole.
-    if (cut && !decoded.isEmpty() && decoded.back().isHighSurrogate()) decoded.chop(1);
-  } else {
-    decoded = decodeFileText(kept);
-  }
-
-  // Lines end at LF. Text after the last one is not a whole line and is left
-  // out, as in every line file, except where the bound cut the file: then it
-  // is what the file holds up to the bound, and is kept.
+  std::string_view kept = cut ? cutAtBound(*bytes) : std::string_view(bytes->constData(), size_t(bytes->size()));
+  // The UTF-8 mark says the rest is UTF-8 (and Windows-1252), whatever follows.
+  const bool utf8Mark = kept.substr(0, 3) == "\xEF\xBB\xBF";
+  if (utf8Mark) kept.remove_prefix(3);
+  // Lines end at LF, and a CR anywhere is dropped. Text after the last LF is
+  // not a whole line and is left out, as in every line file, except where the
+  // bound cut the file: then it is what the file holds up to the bound, and
+  // is kept.
   QString text;
-  const QStringView all(decoded);
-  qsizetype from = 0;
-  for (qsizetype lf; (lf = all.indexOf(u'\n', from)) >= 0; from = lf + 1)
-    appendLyricLine(text, all.mid(from, lf - from));
-  if (cut && from < all.size()) appendLyricLine(text, all.mid(from));
+  std::optional<QString> utf16;
+  if (!utf8Mark) utf16 = decodeUtf16Text(kept);
+  if (utf16) {
+    QString all = std::move(*utf16);
+    // A surrogate pair cut by the bound is left out as a whole.
+    if (cut && !all.isEmpty() && all.back().isHighSurrogate()) all.chop(1);
+    all.remove(u'\r');
+    qsizetype from = 0;
+    for (qsizetype lf; (lf = all.indexOf(u'\n', from)) >= 0; from = lf + 1)
+      appendLyricLine(text, QStringView(all).mid(from, lf - from));
+    if (cut && from < all.size()) appendLyricLine(text, QStringView(all).mid(from));
+  } else {
+    // Byte by byte as the line scanner reads: the CRs go before the line is
+    // decoded.
+    const auto addLine = [&text](std::string_view bytes) {
+      QByteArray line(bytes.data(), qsizetype(bytes.size()));
+      line.removeIf([](char c) { return c == '\r'; });
+      appendLyricLine(text, decodeFileText(std::string_view(line.constData(), size_t(line.size()))));
+    };
+    size_t from = 0;
+    for (size_t lf; (lf = kept.find('\n', from)) != std::string_view::npos; from = lf + 1)
+      addLine(kept.substr(from, lf - from));
+    if (cut && from < kept.size()) addLine(kept.substr(from));
+  }
 
   state_.lyricText = std::move(text);
   state_.lyricPos = 0;

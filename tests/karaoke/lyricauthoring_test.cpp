@@ -218,13 +218,18 @@ INSTANTIATE_TEST_SUITE_P(
         LyricFileCase{"EmptyFile", "", QString(), {""}},
         LyricFileCase{"Windows1252AndUtf8", "E9 0D 0A C3 A9 0D 0A",
                       QStringLiteral("\u00e9\r\n\u00e9\r\n"), {"\u00e9", "\u00e9"}},
+        // A CR is dropped before the bytes around it are decoded.
+        LyricFileCase{"CrInsideAUtf8Sequence", "DF 0D B7 0A", QStringLiteral("\u07f7\r\n"), {"\u07f7"}},
         // Notepad's "Unicode": UTF-16 after a byte-order mark, not Windows-1252
         // bytes with NULs between them. An odd last byte is no character.
         LyricFileCase{"Utf16LittleEndian", "FF FE E9 00 0D 00 0A 00 6A 26 0A 00 62",
                       QStringLiteral("\u00e9\r\n\u266a\r\n"), {"\u00e9", "\u266a"}},
         LyricFileCase{"Utf16BigEndianWithSurrogatePair", "FE FF 00 61 00 0A D8 3C DF B5 00 0A 00 62",
                       QStringLiteral("a\r\n\U0001F3B5\r\n"), {"a", "\U0001F3B5"}},
-        // Half a mark is a Windows-1252 letter.
+        // After a UTF-8 mark the text is UTF-8, whatever follows; half a
+        // UTF-16 mark is a Windows-1252 letter.
+        LyricFileCase{"Utf8MarkThenFEFF", "EF BB BF FE FF 0A", QStringLiteral("\u00fe\u00ff\r\n"),
+                      {"\u00fe\u00ff"}},
         LyricFileCase{"LoneFFIsWindows1252", "FF 0A FE 0A", QStringLiteral("\u00ff\r\n\u00fe\r\n"),
                       {"\u00ff", "\u00fe"}}),
     [](const auto& info) { return std::string(info.param.name); });
