@@ -88,7 +88,7 @@ class ChannelLease {
   // Whether the file held any byte, a byte-order mark included.
   bool anyBytes() const { return anyBytes_; }
 
- private:
+  // The same, keeping a byte-order mark.
   ssize_t readRaw(char* buf, size_t n) {
     for (;;) {
       const ssize_t r = ::read(fd_, buf, n);
@@ -259,13 +259,13 @@ std::optional<std::string> readHead(const QString& path) {
 }
 }  // namespace
 
-std::optional<QByteArray> readFileStart(const QString& path, qsizetype maxBytes) {
+std::optional<QByteArray> readFileStart(const QString& path, qsizetype maxBytes, StartMark mark) {
   ChannelLease in(path);
   if (!in.ok()) return std::nullopt;
   QByteArray bytes;
   std::unique_ptr<char[]> buf(new char[kBlock]);
   while (bytes.size() < maxBytes) {
-    const ssize_t n = in.read(buf.get(), kBlock);
+    const ssize_t n = mark == StartMark::Keep ? in.readRaw(buf.get(), kBlock) : in.read(buf.get(), kBlock);
     if (n < 0) return std::nullopt;
     if (n == 0) break;
     bytes.append(buf.get(), std::min(qsizetype(n), maxBytes - bytes.size()));

@@ -106,10 +106,13 @@ ScanEnd scanLineFile(const QString& path, const LineHandler& onLine, LineLimit l
                      LastLine last = LastLine::Drop);
 
 // The file's first maxBytes bytes (all of it when it is shorter), without a
-// UTF-8 byte-order mark at its start, for a reader that finds its own line
-// ends. Fails like scanLines: a missing, unreadable or not regular file, a
-// read error, or a busy channel.
-std::optional<QByteArray> readFileStart(const QString& path, qsizetype maxBytes);
+// UTF-8 byte-order mark at its start unless the caller keeps it (to tell the
+// text's encoding by its mark), for a reader that finds its own line ends.
+// Fails like scanLines: a missing, unreadable or not regular file, a read
+// error, or a busy channel.
+enum class StartMark { Drop, Keep };
+std::optional<QByteArray> readFileStart(const QString& path, qsizetype maxBytes,
+                                        StartMark mark = StartMark::Drop);
 
 // The text up to the first CR or LF, without a leading byte-order mark and
 // cut at kMaxLineBytes. Fails on a missing, unreadable, empty or not regular

@@ -90,4 +90,21 @@ QString decodeFileText(std::string_view bytes) {
 
 QByteArray encodeFileText(const QString& text) { return text.toUtf8(); }
 
+std::optional<QString> decodeUtf16Text(std::string_view bytes) {
+  if (bytes.size() < 2) return std::nullopt;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  bool little;
+  if (p[0] == 0xFF && p[1] == 0xFE) little = true;
+  else if (p[0] == 0xFE && p[1] == 0xFF) little = false;
+  else return std::nullopt;
+  const size_t units = (bytes.size() - 2) / 2;
+  QString s(qsizetype(units), Qt::Uninitialized);
+  char16_t* dst = reinterpret_cast<char16_t*>(s.data());
+  for (size_t i = 0; i < units; ++i) {
+    const unsigned char a = p[2 + 2 * i], b = p[3 + 2 * i];
+    dst[i] = little ? char16_t(a | (b << 8)) : char16_t((a << 8) | b);
+  }
+  return s;
+}
+
 }  // namespace tunorama

@@ -100,6 +100,9 @@ bool CueStore::loadCues(const QString& base, const QString& mediaPath) {
   ourLrc_.reset();
   const bool ok = [&] {
     const QString framesFile = base + QLatin1Char('1');
+    // A save of this pair that the process did not live to finish is
+    // finished (or, cut before it counted, cleared away) before it is read.
+    recoverLineFilePair(framesFile, base + QLatin1Char('2'));
     const QString lrc = ownerLrcPath();
     if (!lrc.isEmpty() && !QFileInfo::exists(framesFile) && QFileInfo::exists(lrc)) {
       std::optional<LrcCues> read = readLrcFile(lrc);

@@ -16,6 +16,12 @@ namespace {
 
 constexpr std::string_view kMadeBy = "Tunorama";
 
+// U+2060 WORD JOINER in UTF-8: an invisible character that the writer puts
+// between the time tag and a caption beginning with '[', so that no reader
+// takes the caption's start for more tags (see lrcLines).
+constexpr std::string_view kGuard = "\xE2\x81\xA0";
+constexpr char16_t kGuardChar = 0x2060;
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // 1 to maxDigits decimal digits at s[i]; i moves past them. Nothing when
@@ -129,7 +135,12 @@ class LrcParser {
     if (!timed) return;
     timedSeen_ = true;
     if (times_.empty()) return;  // the cues are all taken
-    const QString caption = captionOf(text.substr(i));  // shared by the line's cues
+    std::string_view rest = text.substr(i);
+    // The writer's guard in front of a caption that starts like a tag.
+    if (rest.starts_with(kGuard) &&
+        (rest.substr(kGuard.size()).starts_with('[') || rest.substr(kGuard.size()).starts_with(kGuard)))
+      rest.remove_prefix(kGuard.size());
+    const QString caption = captionOf(rest);  // shared by the line's cues
     for (const qint64 ms : times_) cues_.push_back({ms, caption});
   }
 
@@ -234,10 +245,12 @@ QStringList lrcLines(const QString& title, const QStringList& frames, const QStr
   lines << QStringLiteral("[ti:%1]").arg(oneLine(title));
   lines << QStringLiteral("[re:%1]").arg(QLatin1String(kMadeBy.data(), qsizetype(kMadeBy.size())));
   for (const Item& item : items) {
+    QString caption = oneLine(captions.value(item.index));
+    if (caption.startsWith(u'[') || caption.startsWith(QChar(kGuardChar))) caption.prepend(QChar(kGuardChar));
     lines << QStringLiteral("[%1:%2.00]")
                      .arg(item.seconds / 60, 2, 10, QLatin1Char('0'))
                      .arg(item.seconds % 60, 2, 10, QLatin1Char('0')) +
-                 oneLine(captions.value(item.index));
+                 caption;
   }
   return lines;
 }

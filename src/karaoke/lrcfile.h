@@ -41,7 +41,9 @@ struct LrcCues {
 // colon before the fraction; minutes may pass 59. [offset:ms] moves every
 // time by -ms (a positive offset shows lyrics earlier); a time before the
 // start becomes second 0. Lines without a leading time tag give no cue;
-// word tags <m:ss.ff> are dropped from captions. At most kMaxEntries cues are
+// word tags <m:ss.ff> are dropped from captions. A U+2060 WORD JOINER right
+// after the time tags and before a '[' or another U+2060 is the writer's guard
+// (see lrcLines) and is dropped. At most kMaxEntries cues are
 // kept (the first in file order) and captions are cut at kMaxLyricLine.
 LrcCues parseLrc(std::string_view bytes);
 
@@ -58,6 +60,14 @@ QString lrcPathFor(const QString& mediaPath);
 // seconds, in time order (equal times in list order). An index without a
 // caption writes an empty one; captions beyond the last frame are not
 // written; a CR or LF inside a caption or the title becomes a blank.
+//
+// A caption that begins with '[' ("[0:09]Spoken intro", "[Chorus]") gets an
+// invisible U+2060 WORD JOINER in front: without it every reader takes a
+// leading "[0:09]" for one more time tag (one cue becomes two and the text is
+// lost), and FFmpeg's reader (mpv's too) drops a leading '[' of any kind. This
+// reader drops the guard again; FFmpeg shows the caption with the invisible
+// character in front. A caption that itself begins with U+2060 gets one more,
+// so that it reads back whole.
 QStringList lrcLines(const QString& title, const QStringList& frames, const QStringList& captions);
 
 enum class LrcWrite {

@@ -3,8 +3,11 @@
 #include "core/linefile.h"
 #include "core/mainwindowstate.h"
 #include "core/services.h"
+#include "core/textcodec.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 #include <tuple>
 
 namespace tunorama {
@@ -12,27 +15,87 @@ namespace tunorama {
 LyricAuthoring::LyricAuthoring(MainWindowState& state, EventPump& pump, Prompt& prompt)
     : state_(state), pump_(pump), prompt_(prompt) {}
 
+namespace {
+
+// Appends one line of the file, its CRs already dropped, to text: cut into
+// pieces of at most kMaxLyricLine units (a surrogate pair is never cut), each
+// piece followed by CR LF.
+void appendLyricLine(QString& text, QStringView all) {
+  qsizetype from = 0;
+  do {
+    qsizetype n = std::min<qsizetype>(kMaxLyricLine, all.size() - from);
+    if (from + n < all.size() && all[from + n - 1].isHighSurrogate()) --n;
+    text += all.mid(from, n);
+    text += QStringLiteral("\r\n");
+    from += n;
+  } while (from < all.size());
+}
+
+// The bytes before the first kMaxLyricBytes that end with a whole character:
+// a UTF-8 sequence cut by the bound is left out with it.
+std::string_view cutAtBound(const QByteArray& bytes) {
+  qsizetype n = kMaxLyricBytes;
+  const bool utf16 = decodeUtf16Text(std::string_view(bytes.constData(), 2)).has_value();
+  if (!utf16) {
+    qsizetype lead = n;
+    while (lead > n - 4 && lead > 0 && (uchar(bytes[lead]) & 0xC0) == 0x80) --lead;
+    n = lead;
+  }
+  return std::string_view(bytes.constData(), size_t(n));
+}
+
+}  // namespace
+
 bool LyricAuthoring::loadLyricText(const QString& dir, const QString& name) {
-  // Built aside and taken over only when the whole file was read, so a
-  // failure half-way leaves the old text in place.
+  // One byte past the bound tells whether the file goes on beyond it. The
+  // text is built aside and taken over only when the read succeeded, so a
+  // failure leaves the old text in place.
+  const std::optional<QByteArray> bytes =
+      readFileStart(dir + QLatin1Char('/') + name, kMaxLyricBytes + 1, StartMark::Keep);
+  if (!bytes) return false;
+  const bool cut = bytes->size() > kMaxLyricBytes;
+  std::string_view kept = cut ? cutAtBound(*bytes) : std::string_view(bytes->constData(), size_t(bytes->size()));
+  // The UTF-8 mark says the rest is UTF-8 (and Windows-1252), whatever follows.
+  const bool utf8Mark = kept.substr(0, 3) == "\xEF\xBB\xBF";
+  if (utf8Mark) kept.remove_prefix(3);
+  // Lines end at LF, and a CR anywhere is dropped. Text after the last LF is
+  // not a whole line and is left out, as in every line file, except where the
+  // bound cut the file: then it is what the file holds up to the bound, and
+  // is kept.
   QString text;
-  const bool ok = scanLines(dir + QLatin1Char('/') + name, [&text](const QString& line) {
-    const QStringView whole(line);
+  std::optional<QString> utf16;
+  if (!utf8Mark) utf16 = decodeUtf16Text(kept);
+  if (utf16) {
+    QString all = std::move(*utf16);
+    // A surrogate pair cut by the bound is left out as a whole.
+    if (cut && !all.isEmpty() && all.back().isHighSurrogate()) all.chop(1);
+    all.remove(u'\r');
     qsizetype from = 0;
-    do {
-      qsizetype n = std::min<qsizetype>(kMaxLyricLine, whole.size() - from);
-      if (from + n < whole.size() && whole[from + n - 1].isHighSurrogate()) --n;
-      text += whole.mid(from, n);
-      text += QStringLiteral("\r\n");
-      from += n;
-    } while (from < whole.size());
-    return true;
-  });
-  if (!ok) return false;
+    for (qsizetype lf; (lf = all.indexOf(u'\n', from)) >= 0; from = lf + 1)
+      appendLyricLine(text, QStringView(all).mid(from, lf - from));
+    if (cut && from < all.size()) appendLyricLine(text, QStringView(all).mid(from));
+  } else {
+    // Byte by byte as the line scanner reads: the CRs go before the line is
+    // decoded.
+    const auto addLine = [&text](std::string_view bytes) {
+      QByteArray line(bytes.data(), qsizetype(bytes.size()));
+      line.removeIf([](char c) { return c == '\r'; });
+      appendLyricLine(text, decodeFileText(std::string_view(line.constData(), size_t(line.size()))));
+    };
+    size_t from = 0;
+    for (size_t lf; (lf = kept.find('\n', from)) != std::string_view::npos; from = lf + 1)
+      addLine(kept.substr(from, lf - from));
+    if (cut && from < kept.size()) addLine(kept.substr(from));
+  }
+
   state_.lyricText = std::move(text);
   state_.lyricPos = 0;
   ++textsLoaded_;
   state_.lyricLoaded = true;
+  if (cut) {
+    state_.playerMessage =
+        QStringLiteral("%1 is larger than 16 MiB: only its first 16 MiB were loaded").arg(name);
+  }
   return true;
 }
 

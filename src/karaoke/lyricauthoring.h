@@ -20,6 +20,11 @@ class Prompt;
 // events run for every character, stays bounded however the file is made.
 inline constexpr int kMaxLyricLine = 32767;
 
+// How much of a lyric file a load reads, as for LRC files: far above any
+// real lyric text, and a bound on the time and memory a huge file or a wrong
+// pick can take.
+inline constexpr qsizetype kMaxLyricBytes = 16 * 1024 * 1024;
+
 // The question Remove All asks before it empties the cue lists.
 inline const QString kClearCuesQuestion =
     QStringLiteral("Are you sure? This will remove every cue from the lists!");
@@ -34,7 +39,10 @@ class LyricAuthoring {
   // names the file) into lyricText, each line followed by CR LF (lines longer
   // than kMaxLyricLine cut into pieces), sets lyricLoaded and puts the cursor
   // back on the first line. Returns true when loaded, and the dialog then
-  // closes.
+  // closes. The text is UTF-8 (stray bytes read as Windows-1252), or UTF-16
+  // after its byte-order mark; a last line without its line end is left out.
+  // Of a file larger than kMaxLyricBytes the first kMaxLyricBytes are loaded,
+  // the cut last line included, and the player message line says so.
   // When the file cannot be opened or read (an empty name, which names the
   // directory; a missing or unreadable file) it returns false and nothing
   // changes, lyricText included, so the dialog can stay open.

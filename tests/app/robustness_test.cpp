@@ -488,7 +488,10 @@ TEST(HugeInputs, FiftyMegabytesOfRandomBytesAsPlaylistAndLyrics) {
 
   Program p;
   ASSERT_TRUE(p.core.lyrics().loadLyricText(wd.path(), "noise"));
-  EXPECT_GT(p.s().lyricText.size(), 40 << 20);
+  // Only the first 16 MiB are read, and the player message line says so.
+  EXPECT_GT(p.s().lyricText.size(), 15 << 20);
+  EXPECT_LT(p.s().lyricText.size(), 17 << 20);
+  EXPECT_EQ(p.s().playerMessage.get(), "noise is larger than 16 MiB: only its first 16 MiB were loaded");
   // The reads go through the text line by line; each one lets events run no
   // more often than a line is long.
   for (int i = 0; i < 2000; ++i) {

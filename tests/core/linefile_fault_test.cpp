@@ -71,7 +71,9 @@ TEST(LineFilePairUnderLimit, BothOldOrBothNew) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    const bool fits = limit >= 32;
+    // Besides the two files, the commit's intent record (some hundred bytes)
+    // has to fit: at 32 bytes the first file does, the record does not.
+    const bool fits = limit >= 4096;
     EXPECT_EQ(WEXITSTATUS(status), fits ? 10 : 11);
     EXPECT_EQ(readBytes(f1), fits ? QByteArray("first line\r\nsecond line\r\nthird\r\n") : QByteArray("old one\r\n"));
     EXPECT_EQ(readBytes(f2), fits ? QByteArray("x\r\n") : QByteArray("old two\r\n"));

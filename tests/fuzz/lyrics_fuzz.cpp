@@ -8,6 +8,7 @@
 #include "fuzzsupport.h"
 #include "karaoke/lyricauthoring.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 #include <functional>
 
@@ -43,6 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lines << line;
     return true;
   }));
+  // UTF-16 text after its byte-order mark: the lines are those of Qt's own
+  // decoding, CRs dropped and an unended last line left out as in any file.
+  if (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF))) {
+    QStringDecoder decode(data[0] == 0xFF ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                          QStringConverter::Flag::ConvertInitialBom);
+    QString text = decode(QByteArrayView(data + 2, qsizetype((size - 2) & ~size_t(1))));
+    text.remove(u'\r');
+    lines = text.split(u'\n');
+    lines.removeLast();
+  }
 
   MainWindowState state;
   NoPrompt prompt;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <unistd.h>
 
@@ -91,6 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "[00:04][Chorus] la\n[00:05][ti:x]\n",
                  {"4", "5"},
                  {"[Chorus] la", "[ti:x]"}},
+        // The writer's invisible guard before a caption that starts with '['
+        // goes; a word joiner before anything else is the caption's own.
+        ReadCase{"GuardBeforeABracketDropped",
+                 "[00:04]\xE2\x81\xA0[0:09]a\n[00:05]\xE2\x81\xA0\xE2\x81\xA0" "b\n[00:06]\xE2\x81\xA0" "c\n",
+                 {"4", "5", "6"},
+                 {"[0:09]a", QStringLiteral(u"\u2060b"), QStringLiteral(u"\u2060c")}},
         ReadCase{"WordTagsRemoved",
                  "[00:04.00]<00:04.00>Word <00:04.50>by <00:05.00>word<00:05.50>\n"
                  "[00:06]a <b> c <00:99> <7:00.1234>\n",
@@ -202,8 +210,16 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"PastAnHourAsMinutes", {"3725", "32767"}, {"a", "b"}, "[62:05.00]a\r\n[546:07.00]b\r\n"},
         WriteCase{"NothingEscaped",
                   {"1"},
-                  {QStringLiteral(u"[Chorus] <b> a]b\\ ümlaut [00:02]")},
-                  "[00:01.00][Chorus] <b> a]b\\ \xC3\xBCmlaut [00:02]\r\n"},
+                  {QStringLiteral(u"Chorus [x] <b> a]b\\ ümlaut [00:02]")},
+                  "[00:01.00]Chorus [x] <b> a]b\\ \xC3\xBCmlaut [00:02]\r\n"},
+        // A caption that starts with '[' gets an invisible word joiner in
+        // front, so that no reader takes its start for a tag; so does one that
+        // starts with a word joiner itself.
+        WriteCase{"LeadingBracketGuarded",
+                  {"1", "2", "3"},
+                  {"[0:09]Bracket", "[Chorus]", QStringLiteral(u"\u2060x")},
+                  "[00:01.00]\xE2\x81\xA0[0:09]Bracket\r\n[00:02.00]\xE2\x81\xA0[Chorus]\r\n"
+                  "[00:03.00]\xE2\x81\xA0\xE2\x81\xA0x\r\n"},
         WriteCase{"EmptyAndMissingCaptions", {"1", "2"}, {""}, "[00:01.00]\r\n[00:02.00]\r\n"},
         WriteCase{"CaptionsPastTheLastFrameLeftOut", {"1"}, {"a", "b"}, "[00:01.00]a\r\n"},
         WriteCase{"FramesThatAreNoWholeSecondsLeftOut",
@@ -227,6 +243,60 @@ TEST(LrcWrite, ReadsBackAsTheSameCues) {
   EXPECT_TRUE(back->madeByTunorama);
 }
 
+// The cues of an SRT text as FFmpeg writes it: (start, text) of each block.
+QList<QPair<QString, QString>> srtCues(const QString& srt) {
+  QList<QPair<QString, QString>> cues;
+  for (const QString& block : srt.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
+    const QStringList lines = block.split(u'\n');
+    if (lines.size() < 3) continue;
+    cues.append({lines[1].section(u' ', 0, 0), lines.mid(2).join(u'\n')});
+  }
+  return cues;
+}
+
+// A caption that starts like a time tag ("[0:09]Spoken intro", typed as the
+// pending line and stamped at 10 s) reads back as the one cue it was, with
+// its text, in this reader and in FFmpeg's (which mpv uses too). FFmpeg shows
+// the caption behind the writer's invisible word joiner; a caption without a
+// leading '[' comes back from it unchanged.
+TEST(LrcWrite, ACaptionStartingLikeATagStaysOneCueInEveryReader) {
+  const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+  const QString guard(QChar(0x2060));
+  struct Case {
+    QString caption;
+    QString shownByFfmpeg;
+  };
+  const Case cases[] = {
+      {"[0:09]Bracket spoken intro", guard + "[0:09]Bracket spoken intro"},
+      {"[00:02.50][00:03]two tags", guard + "[00:02.50][00:03]two tags"},
+      {"[Chorus] la la", guard + "[Chorus] la la"},
+      {guard + "[0:01]joined", guard + guard + "[0:01]joined"},
+      {"plain words [0:09]", "plain words [0:09]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption.toStdString());
+    TempDir dir;
+    const QString path = dir.file("song.lrc");
+    ASSERT_EQ(writeLrcFile(path, "song", {"10"}, {c.caption}, std::nullopt), LrcWrite::Written);
+    const auto back = readLrcFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->frames, QStringList{"10"});
+    EXPECT_EQ(back->captions, QStringList{c.caption});
+
+    if (ffmpeg.isEmpty()) continue;
+    QProcess p;
+    p.start(ffmpeg, {"-nostdin", "-v", "error", "-i", path, "-f", "srt", "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const auto cues = srtCues(QString::fromUtf8(p.readAllStandardOutput()));
+    ASSERT_EQ(cues.size(), 1);
+    EXPECT_EQ(cues[0].first, "00:00:10,000");
+    EXPECT_EQ(cues[0].second, c.shownByFfmpeg);
+  }
+  if (ffmpeg.isEmpty()) GTEST_SKIP() << "no ffmpeg to read the files back";
+}
+
+// Only a file this program wrote is ever replaced.
 // Only a file that still holds exactly what this program wrote is replaced.
 TEST(LrcWrite, ReplacesOnlyItsOwnFile) {
   TempDir dir;

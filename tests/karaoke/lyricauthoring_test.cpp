@@ -217,7 +217,21 @@ INSTANTIATE_TEST_SUITE_P(
                       {"a", "", "b"}},
         LyricFileCase{"EmptyFile", "", QString(), {""}},
         LyricFileCase{"Windows1252AndUtf8", "E9 0D 0A C3 A9 0D 0A",
-                      QStringLiteral("\u00e9\r\n\u00e9\r\n"), {"\u00e9", "\u00e9"}}),
+                      QStringLiteral("\u00e9\r\n\u00e9\r\n"), {"\u00e9", "\u00e9"}},
+        // A CR is dropped before the bytes around it are decoded.
+        LyricFileCase{"CrInsideAUtf8Sequence", "DF 0D B7 0A", QStringLiteral("\u07f7\r\n"), {"\u07f7"}},
+        // Notepad's "Unicode": UTF-16 after a byte-order mark, not Windows-1252
+        // bytes with NULs between them. An odd last byte is no character.
+        LyricFileCase{"Utf16LittleEndian", "FF FE E9 00 0D 00 0A 00 6A 26 0A 00 62",
+                      QStringLiteral("\u00e9\r\n\u266a\r\n"), {"\u00e9", "\u266a"}},
+        LyricFileCase{"Utf16BigEndianWithSurrogatePair", "FE FF 00 61 00 0A D8 3C DF B5 00 0A 00 62",
+                      QStringLiteral("a\r\n\U0001F3B5\r\n"), {"a", "\U0001F3B5"}},
+        // After a UTF-8 mark the text is UTF-8, whatever follows; half a
+        // UTF-16 mark is a Windows-1252 letter.
+        LyricFileCase{"Utf8MarkThenFEFF", "EF BB BF FE FF 0A", QStringLiteral("\u00fe\u00ff\r\n"),
+                      {"\u00fe\u00ff"}},
+        LyricFileCase{"LoneFFIsWindows1252", "FF 0A FE 0A", QStringLiteral("\u00ff\r\n\u00fe\r\n"),
+                      {"\u00ff", "\u00fe"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LyricTest, DirectoryEndingInTheSeparatorStillNamesTheFile) {
@@ -239,6 +253,45 @@ TEST_F(LyricTest, FailedLoadChangesNothing) {
   EXPECT_FALSE(authoring.loadLyricText(dir.path(), QStringLiteral("missing.txt")));
   EXPECT_EQ(state.lyricText, QStringLiteral("mine\r\n"));
   EXPECT_TRUE(state.lyricLoaded.get());
+}
+
+// A file beyond the bound loads its first kMaxLyricBytes, the line the bound
+// cuts included but never half a character, and the player message line says
+// so; a file of exactly the bound loads as any other.
+TEST_F(LyricTest, AFileBeyondTheBoundLoadsItsFirstPartAndSaysSo) {
+  constexpr qsizetype kLines = kMaxLyricBytes / 8;  // lines of "abcdefg\n"
+  QByteArray utf16Line;
+  for (const char c : QByteArray("abcdefg\n")) utf16Line += QByteArray(1, c) + '\0';
+  const QString cutMessage = QStringLiteral("song.txt is larger than 16 MiB: only its first 16 MiB were loaded");
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QString text;
+    QString message;
+  };
+  const Case cases[] = {
+      {"ExactlyTheBoundUnendedLastLine", QByteArray("abcdefg\n").repeated(kLines - 1) + "abcdefgh",
+       QStringLiteral("abcdefg\r\n").repeated(kLines - 1), QString()},
+      {"OneByteMore", QByteArray("abcdefg\n").repeated(kLines) + "z", QStringLiteral("abcdefg\r\n").repeated(kLines),
+       cutMessage},
+      // "\xc3\xa9" (e acute) across the bound: the cut line ends before it.
+      {"Utf8SequenceAcrossTheBound", QByteArray("abcdefg\n").repeated(kLines - 1) + "abcdefg\xc3\xa9\nmore\n",
+       QStringLiteral("abcdefg\r\n").repeated(kLines), cutMessage},
+      // A surrogate pair across the bound: the cut line ends before it.
+      {"Utf16PairAcrossTheBound",
+       "\xff\xfe" + utf16Line.repeated(kLines / 2 - 1) + QByteArray("a\0b\0c\0d\0e\0f\0\x3c\xd8\xb5\xdf\n\0", 18),
+       QStringLiteral("abcdefg\r\n").repeated(kLines / 2 - 1) + QStringLiteral("abcdef\r\n"), cutMessage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state.playerMessage = QString();
+    ASSERT_TRUE(load(c.bytes));
+    EXPECT_TRUE(state.lyricText == c.text) << "loaded " << state.lyricText.size() << " units, expected "
+                                           << c.text.size() << "; ends "
+                                           << state.lyricText.right(12).toStdString();
+    EXPECT_EQ(state.playerMessage.get(), c.message);
+    EXPECT_TRUE(state.lyricLoaded.get());
+  }
 }
 
 // ---- Adding and removing cues -----------------------------------------------
