@@ -6,6 +6,7 @@
 // and runs Next, and Next selects the entry it moves to; that nesting comes to
 // rest because writing the selection it already has runs nothing.
 #include <QString>
+#include <optional>
 
 namespace tunorama {
 
@@ -27,8 +28,13 @@ class Transport {
 
   // The commands below skip a failing step and go on with the next; a failed
   // test counts as holding.
+  // Play: after a pause of the entry that is still the current one it goes
+  // on from where it was held; otherwise it opens the current entry and plays
+  // it from its start.
   void playCurrent();
   void stopPlayback();
+  // Holds a playing entry where it is; nothing otherwise.
+  void pausePlayback();
   void nextTrack();
   void previousTrack();
   // Where AutoPlay goes when playback has stopped: on to the next entry, or,
@@ -50,11 +56,21 @@ class Transport {
   // Replaces the cue lists by the selected entry's cues (changed cues are
   // saved under their own owner first); with nothing selected it does nothing.
   void showSelectedEntrysCues();
+  // Play after a pause: resumes and returns true when the engine still holds
+  // the paused entry and that entry is still the current one.
+  bool resumePaused();
 
   MainWindowState& state_;
   MediaEngine& engine_;
   CueStore& cues_;
   bool movingBackward_ = false;  // the last move through the list was Previous
+  // What pausePlayback held: the entry and the engine's open it belongs to.
+  struct Held {
+    int track;
+    QString path;
+    unsigned long long file;
+  };
+  std::optional<Held> held_;
 };
 
 }  // namespace tunorama

@@ -289,6 +289,8 @@ void MainWindow::buildMenus() {
   controls->setObjectName(QStringLiteral("contre"));
   entry(controls, "plyit", QStringLiteral("Play"), [&t] { t.playCurrent(); }, Qt::Key_F5);
   entry(controls, "stopdafuka", QStringLiteral("Stop"), [&t] { t.stopPlayback(); }, Qt::Key_F6);
+  // F7 beside Play and Stop: no text box of the window uses it.
+  entry(controls, "pauseit", QStringLiteral("Pause"), [&t] { t.pausePlayback(); }, Qt::Key_F7);
   entry(controls, "ntr", QStringLiteral("Next Track"), [&t] { t.nextTrack(); }, QKeySequence(Qt::CTRL | Qt::Key_N));
   entry(controls, "ptr", QStringLiteral("Previous Track"), [&t] { t.previousTrack(); },
         QKeySequence(Qt::CTRL | Qt::Key_P));
