@@ -1,5 +1,6 @@
 #include "ui/mainwindow.h"
 
+#include "app/commandline.h"
 #include "app/playercore.h"
 #include "app/session.h"
 #include "core/services.h"
@@ -371,8 +372,9 @@ void MainWindow::onKaraokeToggled() {
 }
 
 void MainWindow::showAbout() {
-  core_.prompt().inform(kAppTitle, QStringLiteral("Tunorama\n\nCode: the Tunorama developers\n"
-                                                  "Window layout and designs: the Tunorama developers"));
+  core_.prompt().inform(kAppTitle, QStringLiteral("Tunorama %1\n\nCode: the Tunorama developers\n"
+                                                  "Window layout and designs: the Tunorama developers")
+                                       .arg(programVersion()));
 }
 
 void MainWindow::exitNow() {

@@ -1,6 +1,7 @@
 // The real main window on the offscreen platform, driving a recording engine:
 // every button and menu entry, the shortcuts, the karaoke panel and the text
 // boxes that feed the core.
+#include "app/commandline.h"
 #include "app/playercore.h"
 #include "app/session.h"
 #include "support/fakeengine.h"
@@ -170,7 +171,9 @@ void MainWindowTest::everyCommandRunsItsOperation_data() {
                              << dialogOpen([](DialogHost& d) -> QWidget* { return d.loadTextIfOpen(); });
   for (const char* n : {"Command10", "abo"})
     QTest::newRow(n) << n << Check([](Rig& r) {
-      return r.prompt.lastTitle == "Tunorama" && r.prompt.lastText.contains("Tunorama developers");
+      return r.prompt.lastTitle == "Tunorama" && r.prompt.lastText.contains("Tunorama developers") &&
+             QRegularExpression("^Tunorama \\d+\\.\\d+").match(r.prompt.lastText).hasMatch() &&
+             r.prompt.lastText.contains(programVersion());
     });
   for (const char* n : {"Command15", "xit"})
     QTest::newRow(n) << n << Check([](Rig& r) { return r.quits == 1; });
