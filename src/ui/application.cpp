@@ -25,10 +25,29 @@ void tellSkipped(const QStringList& refused) {
   for (const QString& r : refused) std::fprintf(stderr, "%s\n", qPrintable(skippedMessage(r)));
 }
 
-// The arguments after the program's name, read before any application object.
+// The arguments after the program's name, read before any application
+// object, without the options QApplication takes for itself (-platform
+// offscreen, -style=fusion, -reverse, ...), which it would have removed.
 QStringList argumentsOf(int argc, char** argv) {
+  static const QStringList withValue = {"-platform", "-platformpluginpath", "-platformtheme", "-plugin",
+                                        "-style",    "-stylesheet",         "-session",       "-display",
+                                        "-geometry", "-qwindowgeometry",    "-qwindowtitle",  "-qwindowicon",
+                                        "-title",    "-name"};
+  static const QStringList alone = {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
   QStringList out;
-  for (int i = 1; i < argc; ++i) out << QString::fromLocal8Bit(argv[i]);
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const QString a = QString::fromLocal8Bit(argv[i]);
+    optionsEnded = optionsEnded || a == u"--";
+    if (!optionsEnded) {
+      if (withValue.contains(a)) {
+        ++i;
+        continue;
+      }
+      if (alone.contains(a) || withValue.contains(a.section(u'=', 0, 0))) continue;
+    }
+    out << a;
+  }
   return out;
 }
 

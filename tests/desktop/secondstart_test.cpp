@@ -210,10 +210,13 @@ TEST_F(SecondStart, AHandOverThatComesLateIsDroppedAndARetryAddsTheFileOnce) {
 TEST_F(SecondStart, WithoutFilesTheSameDirectoryRaisesAnotherStartsItsOwn) {
   QProcess& player = start({a});
   const QString service = thePlayer();
-  QProcess& same = start({});
+  // Qt's own options name no files.
+  QProcess& same = start({"-platform", "offscreen", "-reverse"});
   ASSERT_TRUE(ended(same));
   EXPECT_EQ(same.exitCode(), 0);
+  EXPECT_FALSE(same.readAllStandardError().contains("skipped"));
   EXPECT_EQ(players(), QStringList{service});
+  EXPECT_EQ(entries(service), QStringList{a});
 
   TempDir other;
   ASSERT_TRUE(test::markSeen(other.path()));
