@@ -8,6 +8,22 @@
 
 namespace tunorama {
 
+// What the command line asks for: --help (or -h) and --version print and
+// end the program; every other argument names a file, and after "--" every
+// argument does, however it starts.
+struct CommandLine {
+  enum class Action { Run, Help, Version };
+  Action action = Action::Run;
+  QStringList files;
+};
+CommandLine parseCommandLine(const QStringList& arguments);
+
+// The texts --help and --version print.
+QString usageText();
+QString versionText();
+// The program's version, as the package carries it.
+QString programVersion();
+
 struct CommandLineFiles {
   QStringList paths;    // absolute local paths, in the order given
   QStringList refused;  // "<argument>: <reason>" for each argument left out here

@@ -2,6 +2,7 @@
 
 #include "app/playercore.h"
 #include "playback/mediaengine.h"
+#include "playback/mpvsetup.h"
 #include "playlist/incoming.h"
 
 #include <QFileInfo>
@@ -46,13 +47,11 @@ void MprisPlayer::play() {
   core_.transport().playCurrent();
 }
 
-void MprisPlayer::pause() {
-  if (core_.engine().getPlayState() == Playing) core_.transport().stopPlayback();
-}
+void MprisPlayer::pause() { core_.transport().pausePlayback(); }
 
 void MprisPlayer::playPause() {
   if (core_.engine().getPlayState() == Playing) {
-    core_.transport().stopPlayback();
+    core_.transport().pausePlayback();
   } else {
     core_.transport().playCurrent();
   }
@@ -139,13 +138,16 @@ void MprisPlayer::setRate(double rate) {
 double MprisPlayer::volume() const {
   const auto v = core_.engine().getVolume();
   if (!v) return 0;
-  return std::clamp(double(*v - kSilent) / -double(kSilent), 0.0, 1.0);
+  return std::clamp(mpvVolumePercent(*v) / 100.0, 0.0, 1.0);
 }
 
 void MprisPlayer::setVolume(double volume) {
   if (std::isnan(volume)) return;
   const double v = std::clamp(volume, 0.0, 1.0);
-  core_.engine().setVolume(int(std::lround(v * -kSilent)) + kSilent);
+  // The inverse of mpv's cubic scale: 60 log10(v) decibels, in hundredths;
+  // anything below the engine's range is silence.
+  const double hundredths = v > 0 ? 6000.0 * std::log10(v) : double(kSilent);
+  core_.engine().setVolume(int(std::lround(std::max(hundredths, double(kSilent)))));
 }
 
 qint64 MprisPlayer::positionUs() const {
@@ -168,7 +170,10 @@ QVariantMap MprisPlayer::metadata() const {
   if (const auto duration = core_.engine().getDuration()) {
     m.insert(QStringLiteral("mpris:length"), qlonglong(toMicroseconds(*duration)));
   }
-  m.insert(QStringLiteral("xesam:title"), QFileInfo(path).fileName());
+  const MediaEngine::Tags tags = core_.engine().tags();
+  m.insert(QStringLiteral("xesam:title"), tags.title.isEmpty() ? QFileInfo(path).fileName() : tags.title);
+  if (!tags.artist.isEmpty()) m.insert(QStringLiteral("xesam:artist"), QStringList{tags.artist});
+  if (!tags.album.isEmpty()) m.insert(QStringLiteral("xesam:album"), tags.album);
   m.insert(QStringLiteral("xesam:url"), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
   return m;
 }

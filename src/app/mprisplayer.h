@@ -5,10 +5,9 @@
 // when a property may have changed and when playback jumped. The D-Bus layer
 // (src/desktop) only carries these over the session bus.
 //
-// The engine has no pause that keeps the position: Stop rewinds and Play
-// opens the current entry again from its start. So Pause and a PlayPause
-// while playing run the Stop handler, and the status then reads "Stopped";
-// a PlayPause or Play afterwards starts the entry again from its start.
+// Pause (and a PlayPause while playing) holds the track where it is, the
+// status then reads "Paused"; Play or PlayPause goes on from there, as the
+// Play button does. Stop rewinds as the Stop button does.
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -39,7 +38,7 @@ class MprisPlayer {
   void setSeekHandler(std::function<void(qint64 positionUs)> handler) { seeked_ = std::move(handler); }
 
   // Play does nothing while playing (the Play button would start the entry
-  // again); otherwise it is the Play button.
+  // again); otherwise it is the Play button, which resumes after a pause.
   void play();
   void pause();
   void playPause();
@@ -64,14 +63,16 @@ class MprisPlayer {
   double rate() const;
   // Snaps to the nearest of the three speeds (0.5, 1, 2); 0 or less pauses.
   void setRate(double rate);
-  // 0..1 across the engine's volume range, linear in decibels: 1 is full
-  // volume, 0 silent (-100 dB), so each 5 dB step of Volume Up/Down is 0.05.
+  // 0..1 on the cubic scale of mpv and PulseAudio: v is mpv's volume 100·v,
+  // a gain of v³ (60·log10 v dB), 1 full volume and 0 silent; Volume Up and
+  // Down keep their 5 dB steps.
   double volume() const;
   void setVolume(double volume);
   qint64 positionUs() const;
   // mpris:trackid (as its object path text), mpris:length (µs, qlonglong),
-  // xesam:title (the entry's file name), xesam:url; only the track id with
-  // no file open.
+  // xesam:title (the file's own title, or its name without one),
+  // xesam:artist (a list of one) and xesam:album when the file has them,
+  // xesam:url; only the track id with no file open.
   QVariantMap metadata() const;
   QString trackId() const;
   bool canGoNext() const;

@@ -1,11 +1,13 @@
 #include "desktop/mprisservice.h"
 
 #include "app/mprisplayer.h"
+#include "desktop/singleinstance.h"
 #include "playlist/mediafiles.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QDir>
 #include <QTimer>
 #include <unistd.h>
 
@@ -13,8 +15,6 @@ namespace tunorama {
 namespace {
 
 const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
-// A second start waits this long for the running program to take its files.
-constexpr int kHandOverTimeoutMs = 10000;
 
 }  // namespace
 
@@ -34,6 +34,7 @@ MprisService::~MprisService() {
   if (bus_.isConnected()) {
     bus_.unregisterObject(kMprisPath);
     if (!serviceName_.isEmpty()) bus_.unregisterService(serviceName_);
+    if (claimedInstance_) bus_.unregisterService(kSingleInstanceName);
   }
 }
 
@@ -46,6 +47,12 @@ bool MprisService::registerOn(const QDBusConnection& bus) {
     if (b.registerService(name)) {
       bus_ = b;
       serviceName_ = name;
+      if (b.interface() && b.interface()->serviceOwner(kSingleInstanceName).value().isEmpty()) {
+        claimedInstance_ = b.interface()
+                               ->registerService(kSingleInstanceName, QDBusConnectionInterface::DontQueueService,
+                                                 QDBusConnectionInterface::DontAllowReplacement)
+                               .value() == QDBusConnectionInterface::ServiceRegistered;
+      }
       sent_ = player_.properties();
       return true;
     }
@@ -150,40 +157,26 @@ void MprisPlayerAdaptor::OpenUri(const QString& Uri) {
 
 InstanceAdaptor::InstanceAdaptor(MprisService* service) : QDBusAbstractAdaptor(service), service_(service) {}
 
+QStringList InstanceAdaptor::OpenFilesBefore(const QStringList& paths, qlonglong deadline) {
+  if (monotonicNowMs() > deadline) {
+    // The start that sent it has given up and told its user so.
+    if (service_->calledFromDBus()) {
+      service_->sendErrorReply(QStringLiteral("org.tunorama.Instance.Error.TooLate"),
+                               QStringLiteral("The files came after the start that sent them had given up"));
+    }
+    return {};
+  }
+  return OpenFiles(paths);
+}
+
+QString InstanceAdaptor::WorkingDirectory() { return QDir::current().canonicalPath(); }
+
 QStringList InstanceAdaptor::OpenFiles(const QStringList& paths) {
   const DesktopHooks& hooks = service_->hooks();
   QStringList refused;
   if (hooks.openFiles) refused = hooks.openFiles(paths);
   if (hooks.raise) hooks.raise();
   return refused;
-}
-
-HandOver handOverToRunning(const QDBusConnection& bus, const QStringList& paths) {
-  HandOver result;
-  if (!bus.isConnected() || !bus.interface()) return result;
-  const QDBusReply<bool> owned = bus.interface()->isServiceRegistered(kMprisService);
-  if (!owned.isValid() || !owned.value()) return result;
-  QDBusMessage call = QDBusMessage::createMethodCall(kMprisService, kMprisPath, kInstanceInterface,
-                                                     QStringLiteral("OpenFiles"));
-  call << paths;
-  const QDBusReply<QStringList> reply = QDBusConnection(bus).call(call, QDBus::Block, kHandOverTimeoutMs);
-  if (reply.isValid()) {
-    result.outcome = HandOver::Outcome::HandedOver;
-    result.refused = reply.value();
-    return result;
-  }
-  switch (reply.error().type()) {
-    case QDBusError::UnknownInterface:
-    case QDBusError::UnknownMethod:
-    case QDBusError::UnknownObject:
-    case QDBusError::ServiceUnknown:
-      // Another media player under the name, or the owner just left.
-      return result;
-    default:
-      result.outcome = HandOver::Outcome::NoAnswer;
-      result.error = reply.error().message();
-      return result;
-  }
 }
 
 }  // namespace tunorama

@@ -44,7 +44,9 @@ class MprisService : public QObject, public QDBusContext {
 
   // Exports the object and takes the service name, or
   // "<name>.instance<pid>" when another program holds it. False (and nothing
-  // registered) when the bus is not connected or refuses both.
+  // registered) when the bus is not connected or refuses both. The
+  // single-instance name is taken too when no other start holds it (the
+  // program itself claims it earlier, before its window).
   bool registerOn(const QDBusConnection& bus);
   QString serviceName() const { return serviceName_; }
 
@@ -63,6 +65,7 @@ class MprisService : public QObject, public QDBusContext {
   DesktopHooks hooks_;
   QDBusConnection bus_;
   QString serviceName_;
+  bool claimedInstance_ = false;  // the single-instance name was taken here
   QVariantMap sent_;  // the Player properties as last sent
   bool changesQueued_ = false;
 };
@@ -156,7 +159,8 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
   MprisPlayer& player_;
 };
 
-// org.tunorama.Instance: the handing over of files by a second start.
+// org.tunorama.Instance: what a second start of the program asks of the
+// running one (see desktop/singleinstance.h).
 class InstanceAdaptor : public QDBusAbstractAdaptor {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.tunorama.Instance")
@@ -165,23 +169,16 @@ class InstanceAdaptor : public QDBusAbstractAdaptor {
  public slots:
   // Absolute local paths; returns the items left out with their reasons.
   QStringList OpenFiles(const QStringList& paths);
+  // The same, from a start that waits until deadline (milliseconds on the
+  // monotonic clock, see monotonicNowMs) and then gives up: a call that
+  // arrives later (this program was held up meanwhile) is refused with the
+  // error org.tunorama.Instance.Error.TooLate and opens nothing.
+  QStringList OpenFilesBefore(const QStringList& paths, qlonglong deadline);
+  // The directory this program keeps its files in.
+  QString WorkingDirectory();
 
  private:
   MprisService* service_;
 };
-
-// A second start of the program hands its files to the program that holds
-// the service name.
-struct HandOver {
-  enum class Outcome {
-    NoneRunning,  // no bus, no owner, or another program under the name: start as the player
-    HandedOver,   // the running program took them; `refused` lists what it left out
-    NoAnswer,     // a Tunorama holds the name but did not answer: start no second player
-  };
-  Outcome outcome = Outcome::NoneRunning;
-  QStringList refused;
-  QString error;
-};
-HandOver handOverToRunning(const QDBusConnection& bus, const QStringList& paths);
 
 }  // namespace tunorama

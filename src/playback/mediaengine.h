@@ -18,6 +18,9 @@ class MediaEngine {
   virtual bool play() = 0;
   // Stops and rewinds to the start; the file stays open.
   virtual bool stop() = 0;
+  // Holds playback where it is (play state Paused); play() goes on from there.
+  // Nothing to do unless playing.
+  virtual bool pause() = 0;
   virtual std::optional<double> getPosition() = 0;
   virtual bool setPosition(double seconds) = 0;
   virtual std::optional<double> getDuration() = 0;
@@ -34,6 +37,14 @@ class MediaEngine {
   virtual bool setRearmValue(int value) = 0;
   // The last call at shutdown: stops and releases the file.
   virtual bool closeEngine() = 0;
+
+  // The open file's own tags, as far as it has them (empty texts otherwise).
+  struct Tags {
+    QString title;
+    QString artist;
+    QString album;
+  };
+  virtual Tags tags() const { return {}; }
 
   // The one notification: delivered from the event queue once a file given
   // to setFileName is open (or has failed to open) and after playback stops,

@@ -211,6 +211,7 @@ bool MpvEngine::setFileName(const QString& path) {
                   ? std::optional<double>(duration)
                   : std::nullopt;
   fileOpen_ = true;
+  readTags();
   atEnd_ = false;
   failedOpenNotify_.stop();
   playedToEnd_ = false;
@@ -262,11 +263,33 @@ bool MpvEngine::waitForOpen(int64_t entryId) {
 void MpvEngine::unloadFile() {
   if (midi_) midi_->clear();
   fileOpen_ = false;
+  tags_ = {};
   entryId_ = -1;
   duration_.reset();
   atEnd_ = false;
   seekPending_ = false;
   rebasePosition(0.0);
+}
+
+void MpvEngine::readTags() {
+  tags_ = {};
+  mpv_node node{};
+  if (mpv_get_property(mpv_, "metadata", MPV_FORMAT_NODE, &node) < 0) return;
+  if (node.format == MPV_FORMAT_NODE_MAP) {
+    // Containers spell the keys their own way (TITLE in Vorbis comments and
+    // Matroska, title in ID3 as FFmpeg names it); the first of each counts.
+    for (int i = 0; i < node.u.list->num; ++i) {
+      const mpv_node& value = node.u.list->values[i];
+      if (value.format != MPV_FORMAT_STRING) continue;
+      const QString key = QString::fromUtf8(node.u.list->keys[i]).toLower();
+      QString* field = key == u"title"    ? &tags_.title
+                       : key == u"artist" ? &tags_.artist
+                       : key == u"album"  ? &tags_.album
+                                          : nullptr;
+      if (field && field->isEmpty()) *field = QString::fromUtf8(value.u.string).trimmed();
+    }
+  }
+  mpv_free_node_contents(&node);
 }
 
 bool MpvEngine::play() {
@@ -299,6 +322,19 @@ bool MpvEngine::stop() {
   if (mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused) < 0) return false;
   seekTo(0.0);
   setState(Stopped);
+  return true;
+}
+
+bool MpvEngine::pause() {
+  if (!mpv_) return false;
+  if (!fileOpen_ || state_ != Playing) return true;
+  const double here = getPosition().value_or(basePosition_);
+  int paused = 1;
+  if (mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused) < 0) return false;
+  // The position stands still from here until play().
+  basePosition_ = here;
+  baseClock_.restart();
+  setState(Paused);
   return true;
 }
 

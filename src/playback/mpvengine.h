@@ -31,6 +31,8 @@ class MidiSource;
 // - The end of the file is a stop (state 0) at the end with the file open;
 //   play() then starts over. stop() pauses and rewinds; on a stopped engine
 //   it rewinds only a file that played to its end, once, and posts nothing.
+// - pause() holds a playing file where it is (state 1) and posts nothing;
+//   play() goes on from there.
 // - setPosition to where a stopped or paused engine already is does nothing.
 // - closeEngine() unloads the file and posts nothing: it is the last call,
 //   and no notification may start another track after it.
@@ -66,6 +68,7 @@ class MpvEngine : public QObject, public MediaEngine {
   bool setFileName(const QString& path) override;
   bool play() override;
   bool stop() override;
+  bool pause() override;
   std::optional<double> getPosition() override;
   bool setPosition(double seconds) override;
   std::optional<double> getDuration() override;
@@ -80,6 +83,8 @@ class MpvEngine : public QObject, public MediaEngine {
   bool setRearmFlag(bool flag) override;
   bool setRearmValue(int value) override;
   bool closeEngine() override;
+  // Read from mpv's metadata when the file opens.
+  Tags tags() const override { return tags_; }
 
  signals:
   void videoShownChanged(bool shown);
@@ -97,6 +102,7 @@ class MpvEngine : public QObject, public MediaEngine {
   bool command(std::initializer_list<const char*> args);
   bool seekTo(double seconds);
   void rebasePosition(double seconds);
+  void readTags();
 
   mpv_handle* mpv_ = nullptr;
   MpvEngineOptions options_;
@@ -106,6 +112,7 @@ class MpvEngine : public QObject, public MediaEngine {
   std::atomic<bool> drainQueued_{false};
 
   bool fileOpen_ = false;
+  Tags tags_;
   int64_t entryId_ = -1;
   PlayState state_ = Stopped;
   std::optional<double> duration_;

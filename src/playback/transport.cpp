@@ -4,6 +4,8 @@
 #include "karaoke/cuestore.h"
 #include "playback/mediaengine.h"
 
+#include <utility>
+
 namespace tunorama {
 
 Transport::Transport(MainWindowState& state, MediaEngine& engine, CueStore& cues)
@@ -71,11 +73,30 @@ void Transport::showCuesOf(const QString& name, const QString& path) {
 }
 
 void Transport::playCurrent() {
+  if (resumePaused()) return;
   openCurrent();
   engine_.play();
 }
 
-void Transport::stopPlayback() { engine_.stop(); }
+void Transport::stopPlayback() {
+  held_.reset();
+  engine_.stop();
+}
+
+void Transport::pausePlayback() {
+  if (engine_.getPlayState() != Playing) return;
+  const auto path = state_.trackPath(state_.currentTrack);
+  if (!path || !engine_.pause()) return;
+  held_ = Held{state_.currentTrack, *path, engine_.filesGiven()};
+}
+
+bool Transport::resumePaused() {
+  const std::optional<Held> held = std::exchange(held_, std::nullopt);
+  if (!held || held->file != engine_.filesGiven() || held->track != state_.currentTrack ||
+      state_.trackPath(state_.currentTrack) != held->path || engine_.getPlayState() != Paused)
+    return false;
+  return engine_.play();
+}
 
 void Transport::nextTrack() {
   movingBackward_ = false;

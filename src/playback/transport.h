@@ -28,8 +28,13 @@ class Transport {
 
   // The commands below skip a failing step and go on with the next; a failed
   // test counts as holding.
+  // Play: after a pause of the entry that is still the current one it goes
+  // on from where it was held; otherwise it opens the current entry and plays
+  // it from its start.
   void playCurrent();
   void stopPlayback();
+  // Holds a playing entry where it is; nothing otherwise.
+  void pausePlayback();
   void nextTrack();
   void previousTrack();
   // Where AutoPlay goes when playback has stopped: on to the next entry, or,
@@ -54,6 +59,9 @@ class Transport {
   // Replaces the cue lists by the cues of the entry (name, path) unless they
   // already are that entry's.
   void showCuesOf(const QString& name, const QString& path);
+  // Play after a pause: resumes and returns true when the engine still holds
+  // the paused entry and that entry is still the current one.
+  bool resumePaused();
 
   MainWindowState& state_;
   MediaEngine& engine_;
@@ -64,6 +72,13 @@ class Transport {
     QString path;
   };
   std::optional<OpenedEntry> opened_;  // the entry last given to the engine
+  // What pausePlayback held: the entry and the engine's open it belongs to.
+  struct Held {
+    int track;
+    QString path;
+    unsigned long long file;
+  };
+  std::optional<Held> held_;
 };
 
 }  // namespace tunorama

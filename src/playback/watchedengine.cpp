@@ -27,6 +27,7 @@ bool WatchedEngine::setFileName(const QString& path) {
 }
 bool WatchedEngine::play() { return commanded(engine_.play()); }
 bool WatchedEngine::stop() { return commanded(engine_.stop()); }
+bool WatchedEngine::pause() { return commanded(engine_.pause()); }
 bool WatchedEngine::setPosition(double seconds) {
   return commanded(engine_.setPosition(seconds), true);
 }

@@ -32,6 +32,7 @@ class WatchedEngine : public MediaEngine {
   bool setFileName(const QString& path) override;
   bool play() override;
   bool stop() override;
+  bool pause() override;
   std::optional<double> getPosition() override { return engine_.getPosition(); }
   bool setPosition(double seconds) override;
   std::optional<double> getDuration() override { return engine_.getDuration(); }
@@ -48,6 +49,7 @@ class WatchedEngine : public MediaEngine {
   bool closeEngine() override;
   unsigned long long filesGiven() const override { return engine_.filesGiven(); }
   bool lastOpenFailed() const override { return engine_.lastOpenFailed(); }
+  Tags tags() const override { return engine_.tags(); }
 
  private:
   bool commanded(bool result, bool jumped = false);

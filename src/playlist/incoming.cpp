@@ -70,6 +70,11 @@ IncomingResult appendIncoming(MainWindowState& state, const QStringList& paths, 
   };
   for (const QString& path : paths) {
     if (result.full) break;
+    // Whose working directory a relative path meant is unknown here.
+    if (QDir::isRelativePath(path)) {
+      result.refused << path + QStringLiteral(": not a full path");
+      continue;
+    }
     const QFileInfo info(path);
     if (info.isDir()) {
       if (folders == Folders::Refuse) {

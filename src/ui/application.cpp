@@ -7,6 +7,7 @@
 #include "app/session.h"
 #include "app/usersettings.h"
 #include "desktop/mprisservice.h"
+#include "desktop/singleinstance.h"
 #include "playback/mpvengine.h"
 #include "ui/helpopener.h"
 #include "ui/mainwindow.h"
@@ -14,7 +15,9 @@
 #include "ui/videowidget.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSessionManager>
+#include <optional>
 #include <cstdio>
 
 namespace tunorama {
@@ -24,30 +27,85 @@ void tellSkipped(const QStringList& refused) {
   for (const QString& r : refused) std::fprintf(stderr, "%s\n", qPrintable(skippedMessage(r)));
 }
 
+// The arguments after the program's name, read before any application
+// object, without the options QApplication takes for itself (-platform
+// offscreen, -style=fusion, -reverse, ...), which it would have removed.
+QStringList argumentsOf(int argc, char** argv) {
+  static const QStringList withValue = {"-platform", "-platformpluginpath", "-platformtheme", "-plugin",
+                                        "-style",    "-stylesheet",         "-session",       "-display",
+                                        "-geometry", "-qwindowgeometry",    "-qwindowtitle",  "-qwindowicon",
+                                        "-title",    "-name"};
+  static const QStringList alone = {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
+  QStringList out;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const QString a = QString::fromLocal8Bit(argv[i]);
+    optionsEnded = optionsEnded || a == u"--";
+    if (!optionsEnded) {
+      if (withValue.contains(a)) {
+        ++i;
+        continue;
+      }
+      if (alone.contains(a) || withValue.contains(a.section(u'=', 0, 0))) continue;
+    }
+    out << a;
+  }
+  return out;
+}
+
+// The program's own connection to the session bus: it claims the
+// single-instance name before the window exists and later carries the
+// window's object, so the name and the object are always together.
+QDBusConnection programBus() {
+  return QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("tunorama"));
+}
+
+// Before any GUI exists (a hand-over needs no display): claims the
+// single-instance name, or hands the files to the player that holds it, or,
+// without files, brings up the player of this working directory. The exit
+// status when this start ends here.
+std::optional<int> startWithRunningPlayer(int argc, char** argv, const QStringList& paths, bool withFiles) {
+  QCoreApplication app(argc, argv);  // the bus needs an application object, not a display
+  const StartDecision start = decideStart(programBus(), paths, withFiles, QDir::currentPath());
+  switch (start.outcome) {
+    case StartDecision::Outcome::HandedOver:
+      tellSkipped(start.refused);
+      return 0;
+    case StartDecision::Outcome::Raised:
+      return 0;
+    case StartDecision::Outcome::NoAnswer:
+      std::fprintf(stderr, "tunorama: the running Tunorama did not take the files: %s\n", qPrintable(start.error));
+      return 1;
+    case StartDecision::Outcome::Player:
+    case StartDecision::Outcome::OwnPlayer:
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int runTunorama(int argc, char** argv, const RunOptions& options) {
+  const CommandLine commandLine = parseCommandLine(options.fileArguments ? argumentsOf(argc, argv) : QStringList());
+  if (commandLine.action == CommandLine::Action::Help) {
+    std::fputs(qPrintable(usageText()), stdout);
+    return 0;
+  }
+  if (commandLine.action == CommandLine::Action::Version) {
+    std::fputs(qPrintable(versionText()), stdout);
+    return 0;
+  }
+  const CommandLineFiles files = filesFromArguments(commandLine.files);
+  tellSkipped(files.refused);
+  if (options.fileArguments) {
+    if (const auto ended = startWithRunningPlayer(argc, argv, files.paths, !commandLine.files.isEmpty()))
+      return *ended;
+  }
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tunorama"));
+  QApplication::setApplicationVersion(programVersion());
   QApplication::setDesktopFileName(QStringLiteral("tunorama"));
-
-  // Files named on the command line go to a Tunorama already running in this
-  // session, when there is one, and this start ends there.
-  const QStringList arguments = options.fileArguments ? QApplication::arguments().mid(1) : QStringList();
-  const CommandLineFiles files = filesFromArguments(arguments);
-  tellSkipped(files.refused);
-  if (!arguments.isEmpty()) {
-    const HandOver handed = handOverToRunning(QDBusConnection::sessionBus(), files.paths);
-    if (handed.outcome == HandOver::Outcome::HandedOver) {
-      tellSkipped(handed.refused);
-      return 0;
-    }
-    if (handed.outcome == HandOver::Outcome::NoAnswer) {
-      std::fprintf(stderr, "tunorama: the running Tunorama did not take the files: %s\n",
-                   qPrintable(handed.error));
-      return 1;
-    }
-  }
 
   MpvEngineOptions engineOptions;
   engineOptions.nullAudio = options.nullAudio;
@@ -68,7 +126,7 @@ int runTunorama(int argc, char** argv, const RunOptions& options) {
   window.show();
 
   // On the session bus once start-up has restored the playlist, so that files
-  // handed over are appended to it.
+  // handed over are appended to it; starts that came meanwhile have waited.
   MprisPlayer mpris(core);
   DesktopHooks hooks;
   hooks.raise = [&window] {
@@ -86,7 +144,7 @@ int runTunorama(int argc, char** argv, const RunOptions& options) {
   QObject::connect(&closeSignals, &CloseSignals::received, &window, [&window] { window.closeWithoutQuestions(); });
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                    [&window](QSessionManager& manager) { window.closeForLogout(manager); });
-  desktop.registerOn(QDBusConnection::sessionBus());
+  desktop.registerOn(programBus());
   if (!files.paths.isEmpty()) tellSkipped(core.openFiles(files.paths).refused);
   if (options.afterShow) options.afterShow(window, core);
   return QApplication::exec();

@@ -1,5 +1,6 @@
 #include "ui/mainwindow.h"
 
+#include "app/commandline.h"
 #include "app/playercore.h"
 #include "app/session.h"
 #include "core/services.h"
@@ -291,6 +292,8 @@ void MainWindow::buildMenus() {
   controls->setObjectName(QStringLiteral("contre"));
   entry(controls, "plyit", QStringLiteral("Play"), [&t] { t.playCurrent(); }, Qt::Key_F5);
   entry(controls, "stopdafuka", QStringLiteral("Stop"), [&t] { t.stopPlayback(); }, Qt::Key_F6);
+  // F7 beside Play and Stop: no text box of the window uses it.
+  entry(controls, "pauseit", QStringLiteral("Pause"), [&t] { t.pausePlayback(); }, Qt::Key_F7);
   entry(controls, "ntr", QStringLiteral("Next Track"), [&t] { t.nextTrack(); }, QKeySequence(Qt::CTRL | Qt::Key_N));
   entry(controls, "ptr", QStringLiteral("Previous Track"), [&t] { t.previousTrack(); },
         QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -371,8 +374,9 @@ void MainWindow::onKaraokeToggled() {
 }
 
 void MainWindow::showAbout() {
-  core_.prompt().inform(kAppTitle, QStringLiteral("Tunorama\n\nCode: the Tunorama developers\n"
-                                                  "Window layout and designs: the Tunorama developers"));
+  core_.prompt().inform(kAppTitle, QStringLiteral("Tunorama %1\n\nCode: the Tunorama developers\n"
+                                                  "Window layout and designs: the Tunorama developers")
+                                       .arg(programVersion()));
 }
 
 void MainWindow::exitNow() {

@@ -1,6 +1,7 @@
 // Files handed to the running program (the command line, a second start,
 // the media controls): appended, and the first of them started once, as a
 // click on it would start it, whatever Click to play says.
+#include "app/commandline.h"
 #include "playlist/playlistedit.h"
 #include "support/headlessprogram.h"
 
@@ -40,6 +41,35 @@ TEST(OpenFiles, NothingAddedPlaysNothing) {
   EXPECT_EQ(r.firstAdded, -1);
   EXPECT_EQ(p.s().selectedTrack.get(), -1);
   EXPECT_TRUE(p.engine.calls.isEmpty());
+}
+
+// --help and --version end the start wherever they stand; after "--" every
+// argument is a file name, however it begins.
+TEST(CommandLineOptions, HelpVersionAndFileNames) {
+  using A = CommandLine::Action;
+  struct Case {
+    QStringList args;
+    A action;
+    QStringList files;
+  } cases[] = {
+      {{}, A::Run, {}},
+      {{"a.mp3", "b.wav"}, A::Run, {"a.mp3", "b.wav"}},
+      {{"--help"}, A::Help, {}},
+      {{"-h"}, A::Help, {}},
+      {{"a.mp3", "--version", "b.wav"}, A::Version, {}},
+      {{"--", "--help", "-h"}, A::Run, {"--help", "-h"}},
+      {{"a.mp3", "--", "--version"}, A::Run, {"a.mp3", "--version"}},
+      {{"-x.mp3"}, A::Run, {"-x.mp3"}},
+  };
+  for (const Case& c : cases) {
+    const CommandLine parsed = parseCommandLine(c.args);
+    EXPECT_EQ(parsed.action, c.action) << c.args.join(' ').toStdString();
+    if (c.action == A::Run) {
+      EXPECT_EQ(parsed.files, c.files) << c.args.join(' ').toStdString();
+    }
+  }
+  EXPECT_TRUE(usageText().startsWith("Usage: tunorama [FILE...]\n"));
+  EXPECT_EQ(versionText(), "tunorama " + programVersion() + "\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "support/eventloop.h"
 #include "support/fakeengine.h"
 #include "support/media.h"
+#include "support/programprocess.h"
 #include "support/realplayer.h"
 #include "support/testutil.h"
 
@@ -193,7 +194,8 @@ TEST_F(MprisBus, RootPropertiesAndMethods) {
   EXPECT_TRUE(runUntil([&] { return quits == 1; }));
 }
 
-// The methods run the buttons' handlers: Next and Previous wrap, Pause stops.
+// The methods run the buttons' handlers: Next and Previous wrap; Pause holds
+// the place, which Play and PlayPause go on from.
 TEST_F(MprisBus, TransportMethodsRunTheButtonsHandlers) {
   client->call(kPlayer, "Previous");  // from entry 0 to the last
   EXPECT_EQ(engine.calls.filter("setFileName").last(), "setFileName(/m/c.mp3)");
@@ -206,20 +208,29 @@ TEST_F(MprisBus, TransportMethodsRunTheButtonsHandlers) {
   engine.calls.clear();
   client->call(kPlayer, "Play");  // already playing: nothing
   EXPECT_TRUE(engine.calls.filter("play()").isEmpty()) << engine.calls.join(' ').toStdString();
+  engine.position = 30;
   client->call(kPlayer, "Pause");
-  EXPECT_EQ(engine.calls.filter("stop()").size(), 1);
-  EXPECT_EQ(client->get(kPlayer, "PlaybackStatus"), QVariant("Stopped"));
+  EXPECT_EQ(engine.calls.filter("pause()").size(), 1);
+  EXPECT_TRUE(engine.calls.filter("stop()").isEmpty());
+  EXPECT_EQ(client->get(kPlayer, "PlaybackStatus"), QVariant("Paused"));
   client->call(kPlayer, "Pause");  // not playing: nothing more
-  EXPECT_EQ(engine.calls.filter("stop()").size(), 1);
-  client->call(kPlayer, "PlayPause");  // the Play button: entry currentTrack again
+  EXPECT_EQ(engine.calls.filter("pause()").size(), 1);
+  engine.calls.clear();
+  client->call(kPlayer, "PlayPause");  // goes on from the held place
   EXPECT_EQ(engine.playState, Playing);
-  EXPECT_EQ(engine.calls.filter("setFileName").last(), "setFileName(/m/a.mp3)");
+  EXPECT_TRUE(engine.calls.filter("setFileName").isEmpty());
+  EXPECT_EQ(engine.position, 30);
   client->call(kPlayer, "PlayPause");
-  EXPECT_EQ(engine.playState, Stopped);
+  EXPECT_EQ(engine.playState, Paused);
   client->call(kPlayer, "Play");
+  EXPECT_EQ(engine.position, 30);
+  EXPECT_TRUE(engine.calls.filter("setFileName").isEmpty());
   client->call(kPlayer, "Stop");
   EXPECT_EQ(engine.playState, Stopped);
-  EXPECT_EQ(engine.calls.filter("stop()").size(), 3);
+  EXPECT_EQ(engine.calls.filter("stop()").size(), 1);
+  client->call(kPlayer, "PlayPause");  // after a stop: the entry from its start
+  EXPECT_EQ(engine.calls.filter("setFileName").last(), "setFileName(/m/a.mp3)");
+  EXPECT_EQ(engine.position, 0);
 }
 
 TEST_F(MprisBus, PropertiesReadWriteAndChangeSignals) {
@@ -246,13 +257,26 @@ TEST_F(MprisBus, PropertiesReadWriteAndChangeSignals) {
   EXPECT_TRUE(client->lastChanged("Metadata").isValid());
   for (const QVariantMap& change : client->recorder.changes) EXPECT_FALSE(change.contains("Position"));
 
-  // Volume: 0..1 linear in decibels over the engine's range.
-  engine.volume = -5000;
-  EXPECT_DOUBLE_EQ(client->get(kPlayer, "Volume").toDouble(), 0.5);
-  ASSERT_TRUE(client->set("Volume", 0.25));
-  EXPECT_EQ(engine.volume, -7500);
+  // Volume: mpv's and PulseAudio's cubic scale, v being a gain of v^3
+  // (60 log10 v dB), so half way on a slider is -18 dB, not -50 dB.
+  struct { int engineVolume; double mpris; } read[] = {
+      {0, 1.0}, {-1806, 0.5}, {-3612, 0.25}, {-6000, 0.1}, {-10000, 0.0}};
+  for (const auto& r : read) {
+    engine.volume = r.engineVolume;
+    EXPECT_NEAR(client->get(kPlayer, "Volume").toDouble(), r.mpris, 0.0005) << r.engineVolume;
+  }
+  struct { double mpris; int engineVolume; } written[] = {
+      {0.5, -1806}, {0.25, -3612}, {1.5, 0}, {1.0, 0}, {0.0, -10000}, {0.01, -10000}, {-1.0, -10000}};
+  for (const auto& w : written) {
+    ASSERT_TRUE(client->set("Volume", w.mpris));
+    EXPECT_EQ(engine.volume, w.engineVolume) << w.mpris;
+  }
+  // The window's steps stay 5 dB on the engine's scale.
+  ASSERT_TRUE(client->set("Volume", 0.5));
+  core.transport().volumeUp();
+  EXPECT_EQ(engine.volume, -1306);
+  EXPECT_NEAR(client->get(kPlayer, "Volume").toDouble(), 0.6059, 0.0005);
   ASSERT_TRUE(client->set("Volume", 1.5));
-  EXPECT_EQ(engine.volume, 0);
   client->settle();
   EXPECT_EQ(client->lastChanged("Volume"), QVariant(1.0));
 
@@ -377,6 +401,23 @@ TEST_F(MprisBus, ASecondStartHandsItsFilesOverAndExits) {
   EXPECT_EQ(raised, 1);
 }
 
+// OpenFiles takes full paths; a relative one is refused on its own and the
+// rest of the call goes on.
+TEST_F(MprisBus, OpenFilesRefusesARelativePathAndGoesOnWithTheOthers) {
+  TempDir dir;
+  ASSERT_TRUE(test::writeBytes(dir.file("one.mp3"), "x"));
+  ASSERT_TRUE(test::writeBytes(dir.file("two.mp3"), "x"));
+  const QDBusMessage reply =
+      client->call(kInstanceInterface, "OpenFiles",
+                   {QStringList{"music/song.mp3", dir.file("one.mp3"), "", "./two.mp3", dir.file("two.mp3")}});
+  ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+  const QStringList refused = reply.arguments().value(0).toStringList();
+  EXPECT_EQ(refused, (QStringList{"music/song.mp3: not a full path", ": not a full path", "./two.mp3: not a full path"}));
+  ASSERT_EQ(core.state.trackNames.size(), 5);
+  EXPECT_EQ(core.state.trackPath(3), dir.file("one.mp3"));
+  EXPECT_EQ(core.state.trackPath(4), dir.file("two.mp3"));
+}
+
 // The same interfaces over libmpv, with a file it really plays.
 TEST(MprisRealEngine, MethodsAndPropertiesWithAGeneratedFile) {
   test::ensureApp();
@@ -400,16 +441,101 @@ TEST(MprisRealEngine, MethodsAndPropertiesWithAGeneratedFile) {
   client.call(kPlayer, "SetPosition", {QVariant::fromValue(QDBusObjectPath(trackIdOf(m))), qlonglong(1500000)});
   EXPECT_TRUE(runUntil([&] { return client.get(kPlayer, "Position").toLongLong() >= 1500000; }));
   ASSERT_TRUE(client.set("Volume", 0.5));
-  EXPECT_EQ(player.engine->getVolume(), -5000);
+  EXPECT_EQ(player.engine->getVolume(), -1806);
   ASSERT_TRUE(client.set("Rate", 0.5));
   EXPECT_EQ(client.get(kPlayer, "Rate"), QVariant(0.5));
   client.call(kPlayer, "Pause");
-  EXPECT_EQ(client.get(kPlayer, "PlaybackStatus"), QVariant("Stopped"));
+  EXPECT_EQ(client.get(kPlayer, "PlaybackStatus"), QVariant("Paused"));
   client.call(kPlayer, "PlayPause");
   EXPECT_EQ(client.get(kPlayer, "PlaybackStatus"), QVariant("Playing"));
   client.settle();
   EXPECT_TRUE(runUntil([&] { return !client.recorder.seeks.isEmpty(); }));
   EXPECT_EQ(client.lastChanged("PlaybackStatus"), QVariant("Playing"));
+}
+
+// Metadata carries the file's own tags as libmpv reads them, whatever the
+// container calls them, and the file name where there is no title.
+TEST(MprisRealEngine, MetadataCarriesTheFilesOwnTags) {
+  test::ensureApp();
+  ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+  TempDir dir;
+  struct Case {
+    const char* source;  // generated media to tag
+    const char* file;
+    QStringList tags;    // title, artist, album given to ffmpeg (empty: none)
+    const char* title;
+    const char* artist;  // nullptr: no xesam:artist
+    const char* album;
+  } cases[] = {
+      {"mp3", "tagged.mp3", {"Süße Nacht", "Die Band", "Das Album"}, "Süße Nacht", "Die Band", "Das Album"},
+      {"mkv", "tagged.mkv", {"A Film", "Someone", "Collected"}, "A Film", "Someone", "Collected"},
+      {"mp3", "title-only.mp3", {"Only A Title", "", ""}, "Only A Title", nullptr, nullptr},
+      {"wav", "plain.wav", {}, "plain.wav", nullptr, nullptr},
+  };
+  test::RealPlayer player;
+  player.core->scheduler().start();
+  MprisPlayer mpris(*player.core);
+  MprisService service(mpris, {});
+  ASSERT_TRUE(service.registerOn(QDBusConnection::sessionBus()));
+  Client client(service.serviceName());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto source = test::cachedMedia(QString::fromLatin1(c.source), 3.0);
+    ASSERT_TRUE(source.has_value());
+    QStringList args = {"-v", "error", "-y", "-i", *source};
+    const char* keys[] = {"title", "artist", "album"};
+    for (int i = 0; i < c.tags.size(); ++i) {
+      if (!c.tags[i].isEmpty()) args << "-metadata" << QStringLiteral("%1=%2").arg(keys[i], c.tags[i]);
+    }
+    args << "-c" << "copy" << dir.file(c.file);
+    ASSERT_EQ(QProcess::execute("ffmpeg", args), 0);
+
+    const QDBusMessage opened = client.call(kPlayer, "OpenUri", {QUrl::fromLocalFile(dir.file(c.file)).toString()});
+    ASSERT_EQ(opened.type(), QDBusMessage::ReplyMessage) << opened.errorMessage().toStdString();
+    const QVariantMap m = client.metadata();
+    EXPECT_EQ(m.value("xesam:title").toString(), QString::fromUtf8(c.title));
+    if (c.artist) {
+      EXPECT_EQ(m.value("xesam:artist").toStringList(), QStringList{QString::fromUtf8(c.artist)});
+    } else {
+      EXPECT_FALSE(m.contains("xesam:artist"));
+    }
+    EXPECT_EQ(m.value("xesam:album").toString(), c.album ? QString::fromUtf8(c.album) : QString());
+    EXPECT_NEAR(m.value("mpris:length").toLongLong() / 1e6, 3.0, 0.2);
+  }
+}
+
+// The program itself, as a media key or playerctl drives it: a pause at 5 s
+// holds the place, and play goes on from there.
+TEST(MprisProgram, PauseAtFiveSecondsThenPlayGoesOnFromThere) {
+  test::ensureApp();
+  ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+  const auto file = test::cachedMedia("wav", 20.0);
+  ASSERT_TRUE(file.has_value());
+  TempDir dir;
+  ASSERT_TRUE(test::markSeen(dir.path()));
+  auto program = test::startProgram(QStringLiteral(TUNORAMA_BINARY), dir.path(), {*file});
+  Client client(kMprisService);
+  ASSERT_TRUE(runUntil([&] { return client.get(kPlayer, "PlaybackStatus") == QVariant("Playing"); }));
+  auto seconds = [&] { return client.get(kPlayer, "Position").toLongLong() / 1e6; };
+  ASSERT_TRUE(runUntil([&] { return seconds() >= 5.0; }));
+
+  client.call(kPlayer, "Pause");
+  EXPECT_EQ(client.get(kPlayer, "PlaybackStatus"), QVariant("Paused"));
+  const double held = seconds();
+  EXPECT_GE(held, 5.0);
+  test::runFor(1000);
+  EXPECT_NEAR(seconds(), held, 0.2) << "the position ran on while paused";
+  EXPECT_EQ(client.get(kPlayer, "PlaybackStatus"), QVariant("Paused"));
+
+  client.call(kPlayer, "Play");
+  EXPECT_EQ(client.get(kPlayer, "PlaybackStatus"), QVariant("Playing"));
+  EXPECT_GE(seconds(), held - 0.2);
+  EXPECT_LT(seconds(), held + 1.0) << "playback went back to the start or jumped";
+  EXPECT_TRUE(runUntil([&] { return seconds() > held + 0.5; }));
+
+  client.call(kRoot, "Quit");
+  EXPECT_TRUE(program->waitForFinished(test::kDeadlineMs));
+  EXPECT_EQ(program->exitCode(), 0);
 }
 
 }  // namespace

@@ -197,6 +197,30 @@ TEST_F(MpvEngineTest, StopRewindsAndNotifiesOnceAndAStoppedEngineNeverNotifies) 
   EXPECT_TRUE(engine->getDuration());
 }
 
+// Pause holds the place and says nothing; play goes on from there.
+TEST_F(MpvEngineTest, PauseHoldsThePositionAndPlayGoesOnFromIt) {
+  open(media("mp3", 4.0));
+  EXPECT_TRUE(engine->pause()) << "a pause with nothing playing";
+  EXPECT_EQ(engine->getPlayState(), Paused);
+  ASSERT_TRUE(engine->play());
+  ASSERT_TRUE(runUntil([&] { return position() > 1.0; }));
+  notifiedStates.clear();
+
+  ASSERT_TRUE(engine->pause());
+  EXPECT_EQ(engine->getPlayState(), Paused);
+  const double held = position();
+  runFor(400);
+  EXPECT_NEAR(position(), held, 0.1) << "the position ran on while paused";
+  EXPECT_EQ(mpvFlag(*engine, "pause"), true);
+  EXPECT_TRUE(notifiedStates.empty()) << "a pause is no stop";
+
+  ASSERT_TRUE(engine->play());
+  EXPECT_GE(position(), held - 0.1);
+  ASSERT_TRUE(runUntil([&] { return position() > held + 0.3; }));
+  EXPECT_EQ(engine->getPlayState(), Playing);
+  EXPECT_TRUE(notifiedStates.empty());
+}
+
 TEST_F(MpvEngineTest, TheEndOfTheFileRewindsOnTheNextStopWithoutANotification) {
   open(media("wav", 1.0));
   ASSERT_TRUE(engine->play());

@@ -272,6 +272,66 @@ TEST_F(TransportTest, AutoPlayPassesOverBadEntriesTheWayTheUserMoves) {
 }
 
 // Play on an entry that cannot be opened says so, with AutoPlay off too.
+// Play after a pause goes on from the held place only while the engine
+// still holds that entry and it is still the current one.
+struct PauseCase {
+  const char* what;
+  void (*between)(PlayerCore&);  // runs between Pause and Play
+  bool resumes;
+};
+
+const PauseCase kPauseCases[] = {
+    {"Play right after Pause", [](PlayerCore&) {}, true},
+    {"a second Pause changes nothing", [](PlayerCore& c) { c.transport().pausePlayback(); }, true},
+    {"Stop in between", [](PlayerCore& c) { c.transport().stopPlayback(); }, false},
+    {"another entry selected", [](PlayerCore& c) { c.state.selectedTrack.set(2); }, false},
+    {"the entry removed, another in its place",
+     [](PlayerCore& c) {
+       c.state.trackNames.removeAt(1);
+       c.state.trackDirs.removeAt(1);
+     },
+     false},
+};
+
+TEST_F(TransportTest, PlayAfterPauseResumesTheHeldEntryOnly) {
+  for (const PauseCase& c : kPauseCases) {
+    SCOPED_TRACE(c.what);
+    s.trackNames.clear();
+    s.trackDirs.clear();
+    addTracks({"a.mp3", "b.mp3", "c.mp3"});
+    s.clickToPlay = false;
+    s.selectedTrack.set(1);
+    core.transport().playCurrent();
+    engine.position = 5;
+    engine.calls.clear();
+
+    core.transport().pausePlayback();
+    EXPECT_EQ(engine.count("pause()"), 1);
+    EXPECT_EQ(engine.playState, Paused);
+    c.between(core);
+    engine.calls.clear();
+    core.transport().playCurrent();
+    EXPECT_EQ(engine.count("play()"), 1);
+    EXPECT_EQ(engine.countPrefix("setFileName"), c.resumes ? 0 : 1) << engine.calls.join(' ').toStdString();
+    EXPECT_EQ(engine.position, c.resumes ? 5 : 0);
+    core.transport().stopPlayback();
+  }
+}
+
+TEST_F(TransportTest, PauseWithNothingPlayingDoesNothing) {
+  addTracks({"a.mp3"});
+  s.clickToPlay = false;
+  core.transport().pausePlayback();
+  EXPECT_EQ(engine.count("pause()"), 0);
+  core.transport().playCurrent();  // opens and plays from the start
+  EXPECT_EQ(opened("a.mp3"), 1);
+  // Next from a pause goes on to the next entry, as from a stop.
+  core.transport().pausePlayback();
+  core.transport().nextTrack();
+  EXPECT_EQ(opened("a.mp3"), 2);
+  EXPECT_EQ(engine.playState, Playing);
+}
+
 TEST_F(TransportTest, PlayOnABadEntryIsTold) {
   addTracks({"bad.mp3", "a.mp3"});
   engine.badFiles << "/m/bad.mp3";

@@ -47,6 +47,12 @@ bool FakeEngine::stop() {
   return true;
 }
 
+bool FakeEngine::pause() {
+  if (!record("pause")) return false;
+  if (playState == Playing) playState = Paused;
+  return true;
+}
+
 std::optional<double> FakeEngine::getPosition() {
   if (!record("getPosition")) return std::nullopt;
   return position;

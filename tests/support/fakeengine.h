@@ -21,6 +21,7 @@ class FakeEngine : public MediaEngine {
   int volume = 0;
   bool muted = false;
   int pendingNotifications = 0;
+  Tags fileTags;  // what tags() reports for every file
 
   int count(const QString& call) const { return int(calls.count(call)); }
   int countPrefix(const QString& prefix) const;
@@ -30,6 +31,7 @@ class FakeEngine : public MediaEngine {
   bool setFileName(const QString& path) override;
   bool play() override;
   bool stop() override;
+  bool pause() override;
   std::optional<double> getPosition() override;
   bool setPosition(double s) override;
   std::optional<double> getDuration() override;
@@ -44,6 +46,7 @@ class FakeEngine : public MediaEngine {
   bool setRearmFlag(bool f) override;
   bool setRearmValue(int v) override;
   bool closeEngine() override;
+  Tags tags() const override { return fileTags; }
 
  private:
   bool record(const QString& op, const QString& args = QString());

@@ -1,6 +1,7 @@
 // The real main window on the offscreen platform, driving a recording engine:
 // every button and menu entry, the shortcuts, the karaoke panel and the text
 // boxes that feed the core.
+#include "app/commandline.h"
 #include "app/playercore.h"
 #include "app/session.h"
 #include "support/fakeengine.h"
@@ -88,6 +89,7 @@ class MainWindowTest : public QObject {
   void everyCommandRunsItsOperation_data();
   void everyCommandRunsItsOperation();
   void shortcuts();
+  void pauseEntryAndF7HoldThePlaceThatPlayResumes();
   void karaokeToggle();
   void newAsksWithTheProgramsTitle();
   void windowTitleFollowsALoad();
@@ -170,7 +172,9 @@ void MainWindowTest::everyCommandRunsItsOperation_data() {
                              << dialogOpen([](DialogHost& d) -> QWidget* { return d.loadTextIfOpen(); });
   for (const char* n : {"Command10", "abo"})
     QTest::newRow(n) << n << Check([](Rig& r) {
-      return r.prompt.lastTitle == "Tunorama" && r.prompt.lastText.contains("Tunorama developers");
+      return r.prompt.lastTitle == "Tunorama" && r.prompt.lastText.contains("Tunorama developers") &&
+             QRegularExpression("^Tunorama \\d+\\.\\d+").match(r.prompt.lastText).hasMatch() &&
+             r.prompt.lastText.contains(programVersion());
     });
   for (const char* n : {"Command15", "xit"})
     QTest::newRow(n) << n << Check([](Rig& r) { return r.quits == 1; });
@@ -244,6 +248,34 @@ void MainWindowTest::shortcuts() {
   }
   Rig r;  // New has its access key only
   QCOMPARE(r.action("new")->shortcut(), QKeySequence());
+}
+
+void MainWindowTest::pauseEntryAndF7HoldThePlaceThatPlayResumes() {
+  // The menu entry, and its key with the focus in a text box.
+  for (const bool byKey : {false, true}) {
+    Rig r;
+    QApplication::setActiveWindow(r.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(r.window.get()));
+    QCOMPARE(r.action("pauseit")->text(), QStringLiteral("Pause"));
+    QTest::keySequence(r.window.get(), Qt::Key_F5);
+    QCOMPARE(r.engine.playState, int(Playing));
+    r.engine.position = 42;
+    r.engine.calls.clear();
+    if (byKey) {
+      auto* box = r.child<QLineEdit>("Text2");
+      box->setFocus();
+      QTest::keySequence(box, Qt::Key_F7);
+    } else {
+      r.action("pauseit")->trigger();
+    }
+    QVERIFY2(r.engine.calls.contains("pause()"), qPrintable(r.engine.calls.join(' ')));
+    QCOMPARE(r.engine.playState, int(Paused));
+    r.engine.calls.clear();
+    r.child<QAbstractButton>("Command6")->click();  // the Play button
+    QCOMPARE(r.engine.playState, int(Playing));
+    QCOMPARE(r.engine.position, 42.0);
+    QCOMPARE(r.engine.countPrefix("setFileName"), 0);
+  }
 }
 
 void MainWindowTest::karaokeToggle() {
