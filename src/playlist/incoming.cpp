@@ -23,7 +23,7 @@ void collectBelow(const QString& folder, int depth, int room, QSet<QString>& see
   if (canonical.isEmpty() || seen.contains(canonical)) return;
   seen.insert(canonical);
   const QString prefix = folder.endsWith(kDirSeparator) ? folder : folder + kDirSeparator;
-  for (const QString& name : listFiles(folder, mediaFilePattern())) {
+  for (const QString& name : listFiles(folder, folderMediaPattern())) {
     if (out.size() >= room) return;
     out.append(prefix + name);
   }
@@ -78,6 +78,7 @@ IncomingResult appendIncoming(MainWindowState& state, const QStringList& paths, 
       }
       const int room = kMaxEntries - state.trackNames.size();
       const QStringList found = mediaFilesBelow(path, room + 1);
+      if (found.isEmpty()) result.refused << path + QStringLiteral(": no media files in this folder");
       appendAll(found);
       continue;
     }

@@ -18,7 +18,8 @@ namespace tunorama {
 // How a folder among the items is taken.
 enum class Folders {
   Refuse,  // the command line: a folder is a bad argument
-  Expand,  // a drop: the files of the Add Files patterns below it, recursively
+  Expand,  // the media files below it, recursively (mediaFilesBelow); a folder
+           // without any is refused
 };
 
 struct IncomingResult {
@@ -49,7 +50,8 @@ std::optional<QString> incomingReport(const IncomingResult& result);
 IncomingResult appendIncoming(MainWindowState& state, const QStringList& paths, Folders folders);
 
 // The media files a folder holds, recursively: in each folder its own files
-// matching the Add Files patterns in the directory listing's order, then its
+// of the media types the desktop entry lists (folderMediaPattern) in the
+// directory listing's order, then its
 // subfolders in that order; hidden files and folders left out, a folder
 // reached twice (through a link) read once. At most `room` paths.
 QStringList mediaFilesBelow(const QString& folder, int room);

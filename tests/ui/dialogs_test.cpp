@@ -185,7 +185,7 @@ class DialogsTest : public QObject {
     }
     QCOMPARE(edit->text(), QStringLiteral("*.WAV"));
     QCOMPARE(f.fileList()->pattern(), QStringLiteral("*.WAV"));
-    QCOMPARE(f.patternBox()->count(), 13);  // typing adds no choices
+    QCOMPARE(f.patternBox()->count(), 21);  // typing adds no choices
 
     // Several patterns at once.
     edit->clear();
@@ -195,6 +195,31 @@ class DialogsTest : public QObject {
     f.patternBox()->setCurrentIndex(12);  // "*.*" from the list
     emit f.patternBox()->textActivated(f.patternBox()->currentText());
     QCOMPARE(listed(f.fileList()), all);
+  }
+
+  // The kinds people have today, one by one and all media at once.
+  void patternBoxListsTodaysKindsAndAllMedia() {
+    for (const char* name : {"song.flac", "clip.webm", "voice.opus"}) {
+      QVERIFY(writeBytes(path(QString::fromUtf8(name)), "x"));
+    }
+    Form2 f(*state);
+    open(&f);
+    const struct {
+      const char* choice;
+      QStringList shown;
+    } rows[] = {
+        {"*.flac", {"song.flac"}},
+        {"*.webm", {"clip.webm"}},
+        {"All media files", {"a.mp3", "b.mp3", "c.mp3", "clip.webm", "song.flac", "song.wav", "voice.opus"}},
+        {"*.mp3", {"a.mp3", "b.mp3", "c.mp3"}},
+    };
+    for (const auto& row : rows) {
+      const int index = f.patternBox()->findText(QString::fromUtf8(row.choice));
+      QVERIFY2(index >= 0, row.choice);
+      f.patternBox()->setCurrentIndex(index);
+      emit f.patternBox()->textActivated(f.patternBox()->currentText());
+      QCOMPARE(listed(f.fileList()), row.shown);
+    }
   }
 
   void directoryListOpensEntriesAndTheFileListFollows() {
@@ -251,7 +276,8 @@ class DialogsTest : public QObject {
     QStringList choices;
     for (int i = 0; i < second->patternBox()->count(); ++i) choices << second->patternBox()->itemText(i);
     QCOMPARE(choices, (QStringList{"*.mp3", "*.wav", "*.mid", "*.avi", "*.mpg", "*.mpeg", "*.mov",
-                                   "*.au", "*.asf", "*.wm", "*.wma", "*.qt", "*.*"}));
+                                   "*.au", "*.asf", "*.wm", "*.wma", "*.qt", "*.*", "*.flac", "*.ogg",
+                                   "*.opus", "*.m4a", "*.mp4", "*.mkv", "*.webm", "All media files"}));
     QCOMPARE(second->fileList()->pattern(), QStringLiteral("*.mp3"));
     QVERIFY(second->fileList()->selectedItems().isEmpty());
     // Only start-up points the first dialog elsewhere: a new one starts at
