@@ -3,6 +3,7 @@
 #include "core/linefile.h"
 #include "core/mainwindowstate.h"
 #include "core/services.h"
+#include "core/typedpath.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ bool LyricAuthoring::loadLyricText(const QString& dir, const QString& name) {
   // Built aside and taken over only when the whole file was read, so a
   // failure half-way leaves the old text in place.
   QString text;
-  const bool ok = scanLines(dir + QLatin1Char('/') + name, [&text](const QString& line) {
+  const bool ok = scanLines(typedPath(dir, name), [&text](const QString& line) {
     const QStringView whole(line);
     qsizetype from = 0;
     do {
