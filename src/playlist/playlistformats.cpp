@@ -57,6 +57,7 @@ ScanEnd scanPlaylistLines(const QString& path, const LineHandler& onLine) {
 
   const auto bytes = readFileStart(path, kMaxUtf16Bytes + 1);
   if (!bytes) return ScanEnd::NotOpened;
+  if (bytes->size() < 2) return ScanEnd::ReadFailed;  // cut short since its first bytes were read
   const bool cut = bytes->size() > kMaxUtf16Bytes;
   QStringDecoder decode(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
                         QStringConverter::Flag::Stateless);
