@@ -21,6 +21,11 @@ mount_debian_root() {
   local root=$1
   mount -t proc proc "$root/proc"
   mount --rbind /dev "$root/dev"
+  # On a machine with shared mounts (every systemd machine) the bound copy of
+  # /dev shares mount events with the machine's own /dev: unmounting the copy
+  # would unmount /dev/pts and /dev/shm of the machine too. As a slave it
+  # still sees the machine's mounts but sends none back.
+  mount --make-rslave "$root/dev"
   mount -t tmpfs tmpfs "$root/tmp"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
 }

@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg xvfb xauth openbox
   dbus-daemon desktop-file-utils
+  # The checks of the metainfo and the package, and the icons' renderer.
+  appstream lintian librsvg2-bin
   clang libclang-rt-14-dev
 )
 # Optional extras for benchmarks only; installed on request.

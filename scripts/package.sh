@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package tunorama_<version>_<arch>.deb from a clean release
-# build and checks it with lintian and desktop-file-validate.
+# build and checks it with lintian, desktop-file-validate and appstreamcli.
 # The build works on a fresh copy of the files git knows (committed or not;
 # ignored ones and build trees stay out) and the version is the one in
 # CMakeLists.txt's project() line. Installs what is missing (needs root or sudo).
@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-TOOLS=(debhelper dpkg-dev lintian desktop-file-utils)
+TOOLS=(debhelper dpkg-dev lintian desktop-file-utils appstream)
 missing=()
 for p in "${TOOLS[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -68,6 +68,7 @@ echo "Built in $((SECONDS - start)) s; log in $out/build.log"
 rm -rf "$src"
 
 desktop-file-validate data/tunorama.desktop
+appstreamcli validate --no-net data/org.example.tunorama.metainfo.xml
 echo "lintian:"
 lintian --fail-on error "$deb"
 echo "$deb"

@@ -33,7 +33,7 @@ void PlayerCore::moveTrackUp() { tunorama::moveTrackUp(state); }
 void PlayerCore::moveTrackDown() { tunorama::moveTrackDown(state); }
 
 IncomingResult PlayerCore::openFiles(const QStringList& paths) {
-  const IncomingResult result = appendIncoming(state, paths, Folders::Refuse);
+  const IncomingResult result = appendIncoming(state, paths, Folders::Expand);
   if (result.firstAdded < 0) return result;
   // Selecting the entry plays it with Click to play on (and brings up its
   // cues in karaoke mode); with it off, Play starts the selected entry.

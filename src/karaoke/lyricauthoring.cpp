@@ -4,6 +4,7 @@
 #include "core/mainwindowstate.h"
 #include "core/services.h"
 #include "core/textcodec.h"
+#include "core/typedpath.h"
 
 #include <algorithm>
 #include <optional>
@@ -51,7 +52,7 @@ bool LyricAuthoring::loadLyricText(const QString& dir, const QString& name) {
   // text is built aside and taken over only when the read succeeded, so a
   // failure leaves the old text in place.
   const std::optional<QByteArray> bytes =
-      readFileStart(dir + QLatin1Char('/') + name, kMaxLyricBytes + 1, StartMark::Keep);
+      readFileStart(typedPath(dir, name), kMaxLyricBytes + 1, StartMark::Keep);
   if (!bytes) return false;
   const bool cut = bytes->size() > kMaxLyricBytes;
   std::string_view kept = cut ? cutAtBound(*bytes) : std::string_view(bytes->constData(), size_t(bytes->size()));

@@ -34,9 +34,9 @@ class LyricAuthoring {
   // prompt: asks before Remove All empties the cue lists.
   LyricAuthoring(MainWindowState& state, EventPump& pump, Prompt& prompt);
 
-  // The Load action of the Load Text File dialog. Reads dir + "/" + name
-  // (a directory ending in the separator gives two in a row, which still
-  // names the file) into lyricText, each line followed by CR LF (lines longer
+  // The Load action of the Load Text File dialog. Reads dir + "/" + name, or
+  // name alone when it is an absolute path (a directory ending in the
+  // separator gives two in a row, which still names the file) into lyricText, each line followed by CR LF (lines longer
   // than kMaxLyricLine cut into pieces), sets lyricLoaded and puts the cursor
   // back on the first line. Returns true when loaded, and the dialog then
   // closes. The text is UTF-8 (stray bytes read as Windows-1252), or UTF-16

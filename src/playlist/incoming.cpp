@@ -17,17 +17,25 @@ namespace {
 // Folders below a dropped one are followed this deep at most.
 constexpr int kMaxDepth = 64;
 
-void collectBelow(const QString& folder, int depth, int room, QSet<QString>& seen, QStringList& out) {
+void collectBelow(const QString& folder, int depth, int room, QSet<QString>& seen, QStringList& out,
+                  FolderScanControl* control) {
   if (depth > kMaxDepth || out.size() >= room) return;
+  if (control && control->stop.load(std::memory_order_relaxed)) return;
   const QString canonical = QFileInfo(folder).canonicalFilePath();
   if (canonical.isEmpty() || seen.contains(canonical)) return;
   seen.insert(canonical);
   const QString prefix = folder.endsWith(kDirSeparator) ? folder : folder + kDirSeparator;
-  for (const QString& name : listFiles(folder, mediaFilePattern())) {
-    if (out.size() >= room) return;
+  const QStringList names = listFiles(folder, folderMediaPattern());
+  for (const QString& name : names) {
+    if (out.size() >= room) break;
     out.append(prefix + name);
   }
-  for (const QString& sub : listSubdirs(folder)) collectBelow(prefix + sub, depth + 1, room, seen, out);
+  if (control) {
+    control->folders.fetch_add(1, std::memory_order_relaxed);
+    control->files.store(int(out.size()), std::memory_order_relaxed);
+  }
+  if (out.size() >= room) return;
+  for (const QString& sub : listSubdirs(folder)) collectBelow(prefix + sub, depth + 1, room, seen, out, control);
 }
 
 // Appends one entry from its full path; false when the playlist is full.
@@ -50,14 +58,15 @@ std::optional<QString> localPathOfArgument(const QString& argument) {
   return QDir::cleanPath(QFileInfo(argument).absoluteFilePath());
 }
 
-QStringList mediaFilesBelow(const QString& folder, int room) {
+QStringList mediaFilesBelow(const QString& folder, int room, FolderScanControl* control) {
   QStringList out;
   QSet<QString> seen;
-  collectBelow(folder, 0, room, seen, out);
+  collectBelow(folder, 0, room, seen, out, control);
   return out;
 }
 
-IncomingResult appendIncoming(MainWindowState& state, const QStringList& paths, Folders folders) {
+IncomingResult appendIncoming(MainWindowState& state, const QStringList& paths, Folders folders,
+                              const ScannedFolders* scanned) {
   IncomingResult result;
   const int before = state.trackNames.size();
   auto appendAll = [&](const QStringList& entries) {
@@ -82,7 +91,9 @@ IncomingResult appendIncoming(MainWindowState& state, const QStringList& paths, 
         continue;
       }
       const int room = kMaxEntries - state.trackNames.size();
-      const QStringList found = mediaFilesBelow(path, room + 1);
+      const auto ready = scanned ? scanned->constFind(path) : ScannedFolders::const_iterator();
+      const QStringList found = scanned && ready != scanned->cend() ? *ready : mediaFilesBelow(path, room + 1);
+      if (found.isEmpty()) result.refused << path + QStringLiteral(": no media files in this folder");
       appendAll(found);
       continue;
     }

@@ -7,10 +7,12 @@
 #include "core/mainwindowstate.h"
 #include "playlist/playlistformats.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <atomic>
 #include <optional>
 
 namespace tunorama {
@@ -18,7 +20,8 @@ namespace tunorama {
 // How a folder among the items is taken.
 enum class Folders {
   Refuse,  // the command line: a folder is a bad argument
-  Expand,  // a drop: the files of the Add Files patterns below it, recursively
+  Expand,  // the media files below it, recursively (mediaFilesBelow); a folder
+           // without any is refused
 };
 
 struct IncomingResult {
@@ -42,16 +45,33 @@ std::optional<QStringList> localPathsOfUrls(const QList<QUrl>& urls);
 // nothing when everything was added.
 std::optional<QString> incomingReport(const IncomingResult& result);
 
+// The media files below folders, found ahead of the append (on a worker
+// thread, so that a large folder does not hold up the window): folder path
+// to mediaFilesBelow of it.
+using ScannedFolders = QHash<QString, QStringList>;
+
 // Appends the items (absolute local paths) to the playlist. Missing files are
 // refused, and so are unreadable playlist files; a playlist file's entries
 // that name no local file are left out. Stops adding once the playlist holds
 // kMaxEntries entries (and says so among the refusals). Selection, currentTrack and the player stay as they are.
-IncomingResult appendIncoming(MainWindowState& state, const QStringList& paths, Folders folders);
+// A folder found in `scanned` takes the files found there instead of being
+// read again.
+IncomingResult appendIncoming(MainWindowState& state, const QStringList& paths, Folders folders,
+                              const ScannedFolders* scanned = nullptr);
 
 // The media files a folder holds, recursively: in each folder its own files
-// matching the Add Files patterns in the directory listing's order, then its
+// of the media types the desktop entry lists (folderMediaPattern) in the
+// directory listing's order, then its
 // subfolders in that order; hidden files and folders left out, a folder
 // reached twice (through a link) read once. At most `room` paths.
-QStringList mediaFilesBelow(const QString& folder, int room);
+//
+// `control`, when given, is read and counted as the scan goes, from any
+// thread: the scan ends early (with what it found so far) once `stop` is set.
+struct FolderScanControl {
+  std::atomic<bool> stop{false};
+  std::atomic<int> folders{0};  // folders read so far
+  std::atomic<int> files{0};    // media files found so far
+};
+QStringList mediaFilesBelow(const QString& folder, int room, FolderScanControl* control = nullptr);
 
 }  // namespace tunorama

@@ -11,8 +11,37 @@ const QStringList& mediaFilePatterns() {
   return list;
 }
 
-const QString& mediaFilePattern() {
-  static const QString joined = mediaFilePatterns().join(u';');
+const QStringList& laterMediaFilePatterns() {
+  static const QStringList list{QStringLiteral("*.flac"), QStringLiteral("*.ogg"), QStringLiteral("*.opus"),
+                                QStringLiteral("*.m4a"),  QStringLiteral("*.mp4"), QStringLiteral("*.mkv"),
+                                QStringLiteral("*.webm")};
+  return list;
+}
+
+const QStringList& folderMediaExtensions() {
+  // By the media types of supportedMimeTypes, in that order. MPEG transport
+  // streams leave out ".ts": in a folder of sources that is TypeScript.
+  static const QStringList list{
+      QStringLiteral("mp3"),  QStringLiteral("mpga"), QStringLiteral("wav"),  QStringLiteral("mid"),
+      QStringLiteral("midi"), QStringLiteral("kar"),  QStringLiteral("avi"),  QStringLiteral("mpg"),
+      QStringLiteral("mpeg"), QStringLiteral("mpe"),  QStringLiteral("mov"),  QStringLiteral("qt"),
+      QStringLiteral("au"),   QStringLiteral("snd"),  QStringLiteral("asf"),  QStringLiteral("wm"),
+      QStringLiteral("wma"),  QStringLiteral("wmv"),  QStringLiteral("flac"), QStringLiteral("ogg"),
+      QStringLiteral("oga"),  QStringLiteral("opus"), QStringLiteral("m4a"),  QStringLiteral("m4b"),
+      QStringLiteral("aac"),  QStringLiteral("mka"),  QStringLiteral("aif"),
+      QStringLiteral("aiff"), QStringLiteral("mp4"),  QStringLiteral("m4v"),
+      QStringLiteral("mkv"),  QStringLiteral("webm"), QStringLiteral("ogv"),  QStringLiteral("m2ts"),
+      QStringLiteral("m2t"),  QStringLiteral("mts"),  QStringLiteral("flv"),  QStringLiteral("3gp"),
+      QStringLiteral("3gpp")};
+  return list;
+}
+
+const QString& folderMediaPattern() {
+  static const QString joined = [] {
+    QStringList patterns;
+    for (const QString& ext : folderMediaExtensions()) patterns << QStringLiteral("*.") + ext;
+    return patterns.join(u';');
+  }();
   return joined;
 }
 

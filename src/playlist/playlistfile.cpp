@@ -116,7 +116,7 @@ std::optional<QString> loadReport(const PlaylistLoadResult& result, const Playli
     case PlaylistLoadStatus::Loaded:
       if (result.skipped == 0) return std::nullopt;
       return QStringLiteral("The playlist %1 was loaded without %2 %3 that %4 no local file "
-                            "(a web address, for instance): Tunorama plays files on this computer only.")
+                            "(a web address or a Windows drive, for instance): Tunorama plays files on this computer only.")
           .arg(fullPath(at))
           .arg(result.skipped)
           .arg(result.skipped == 1 ? QStringLiteral("entry") : QStringLiteral("entries"),

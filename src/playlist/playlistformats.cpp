@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QUrl>
 
 #include <map>
@@ -32,6 +33,46 @@ std::optional<long long> fileKeyNumber(QStringView key) {
   return n;
 }
 
+// A Windows path that names a drive ("C:\\Music\\a.mp3", "d:/a.mp3") or a
+// network share ("\\\\server\\share"): no file on this machine.
+bool isWindowsRootedPath(const QString& text) {
+  if (text.startsWith(QStringLiteral("\\\\"))) return true;
+  return text.size() >= 3 && text[0].isLetter() && text[0].unicode() < 0x80 && text[1] == u':' &&
+         (text[2] == u'\\' || text[2] == u'/');
+}
+
+// The most bytes of a UTF-16 playlist that are read: far more than a full
+// playlist of long paths takes.
+constexpr qsizetype kMaxUtf16Bytes = qsizetype(64) << 20;
+
+// The lines of a playlist made by another program, the last one delivered
+// even without its line end. A file that starts with a UTF-16 byte-order mark
+// (FF FE or FE FF, as some Windows programs write M3U) is decoded as UTF-16;
+// any other file goes through the line scanner (UTF-8, Windows-1252 bytes).
+ScanEnd scanPlaylistLines(const QString& path, const LineHandler& onLine) {
+  const auto head = readFileStart(path, 2);
+  const bool le = head && head->startsWith(QByteArray("\xFF\xFE", 2));
+  const bool be = head && head->startsWith(QByteArray("\xFE\xFF", 2));
+  if (!le && !be) return scanLineFile(path, onLine, kPlaylistLineLimit, LastLine::Deliver);
+
+  const auto bytes = readFileStart(path, kMaxUtf16Bytes + 1);
+  if (!bytes) return ScanEnd::NotOpened;
+  if (bytes->size() < 2) return ScanEnd::ReadFailed;  // cut short since its first bytes were read
+  const bool cut = bytes->size() > kMaxUtf16Bytes;
+  QStringDecoder decode(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                        QStringConverter::Flag::Stateless);
+  QString text = decode(QByteArrayView(*bytes).sliced(2, (cut ? kMaxUtf16Bytes : bytes->size()) - 2));
+  text.remove(u'\r');
+  const QStringList lines = text.split(u'\n');
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString& line = lines[i];
+    if (i + 1 == lines.size() && (line.isEmpty() || cut)) break;  // no text after the last line end, or a cut line
+    if (size_t(line.toUtf8().size()) > kPlaylistLineLimit.maxBytes) continue;
+    if (!onLine(line)) return ScanEnd::Stopped;
+  }
+  return cut ? ScanEnd::ReadFailed : ScanEnd::Complete;
+}
+
 }  // namespace
 
 PlaylistFormat playlistFormatOf(const QString& fileName) {
@@ -53,7 +94,15 @@ std::optional<QString> resolveEntry(const QString& entry, const QString& baseDir
     return localPathOfUrl(QUrl(text, QUrl::TolerantMode));
   }
   if (text.front() == u'/') return text;
-  return QDir::cleanPath(baseDir + u'/' + text);
+  if (isWindowsRootedPath(text)) return std::nullopt;
+  const QString literal = QDir::cleanPath(baseDir + u'/' + text);
+  // A playlist written on Windows separates its folders with backslashes. A
+  // backslash is an ordinary character in a name here, so the name as written
+  // wins when such a file exists.
+  if (!text.contains(u'\\') || QFileInfo::exists(literal)) return literal;
+  const QString slashed = QString(text).replace(u'\\', u'/');
+  if (slashed.front() == u'/') return std::nullopt;  // rooted on a Windows drive: "\\Music\\a.mp3"
+  return QDir::cleanPath(baseDir + u'/' + slashed);
 }
 
 std::optional<QString> localPathOfUrl(const QUrl& url) {
@@ -73,8 +122,9 @@ ForeignPlaylist readForeignPlaylist(const QString& path, PlaylistFormat format, 
   const QString baseDir = QFileInfo(path).absolutePath();
 
   if (format != PlaylistFormat::Pls) {
-    out.end = scanLineFile(path, [&](const QString& line) {
-      if (line.trimmed().isEmpty() || line.front() == u'#') return true;
+    out.end = scanPlaylistLines(path, [&](const QString& line) {
+      const QString text = line.trimmed();
+      if (text.isEmpty() || text.front() == u'#') return true;  // indented comments too
       const auto entry = resolveEntry(line, baseDir);
       if (!entry) {
         ++out.skipped;
@@ -86,7 +136,7 @@ ForeignPlaylist readForeignPlaylist(const QString& path, PlaylistFormat format, 
       }
       out.paths.append(*entry);
       return true;
-    }, kPlaylistLineLimit, LastLine::Deliver);
+    });
     if (out.full) out.end = ScanEnd::Complete;  // stopped by the limit, not by a fault
     return out;
   }
@@ -95,7 +145,7 @@ ForeignPlaylist readForeignPlaylist(const QString& path, PlaylistFormat format, 
   // headers), sorted by N; a key given twice keeps its last value.
   std::map<long long, QString> files;
   bool inPlaylist = true;
-  out.end = scanLineFile(path, [&](const QString& raw) {
+  out.end = scanPlaylistLines(path, [&](const QString& raw) {
     const QString line = raw.trimmed();
     if (line.startsWith(u'[') && line.endsWith(u']')) {
       inPlaylist = line.compare(QStringLiteral("[playlist]"), Qt::CaseInsensitive) == 0;
@@ -108,7 +158,7 @@ ForeignPlaylist readForeignPlaylist(const QString& path, PlaylistFormat format, 
     if (!n) return true;
     files[*n] = line.mid(eq + 1).trimmed();
     return true;
-  }, kPlaylistLineLimit, LastLine::Deliver);
+  });
   for (const auto& [n, value] : files) {
     const auto entry = resolveEntry(value, baseDir);
     if (!entry) {

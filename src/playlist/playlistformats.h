@@ -10,7 +10,9 @@
 // part of a valid UTF-8 sequence as its Windows-1252 character (the one rule
 // of the program's text files, which an .m3u8 meets as it is UTF-8 anyway);
 // a leading byte-order mark is dropped, CR LF and LF both end a line, and a
-// last line without a line end is read too.
+// last line without a line end is read too. A file that starts with a UTF-16
+// byte-order mark (FF FE or FE FF) is read as UTF-16. An M3U line whose first
+// character other than blanks is '#' is a comment.
 #include "core/linefile.h"
 
 #include <QString>
@@ -32,9 +34,12 @@ inline const QString kPlaylistPatterns = QStringLiteral("*.ply;*.m3u;*.m3u8;*.pl
 
 // The local file one entry names: an absolute path as it is, a file:// URI
 // (on this machine) as its local path with %-escapes decoded, any other text
-// taken relative to baseDir and cleaned. Nothing for an empty entry and for a
-// URL of another scheme (http://, or file:// naming another host): the
-// program plays local files only.
+// taken relative to baseDir and cleaned. Nothing for an empty entry, for a
+// URL of another scheme (http://, or file:// naming another host) and for a
+// Windows path on a drive or share ("C:\\...", "\\\\server\\..."): the program
+// plays local files only. A relative entry with backslashes (a playlist made
+// on Windows) is read with '/' in their place unless a file of the name as
+// written exists.
 std::optional<QString> resolveEntry(const QString& entry, const QString& baseDir);
 
 // The local path of a URL (an M3U entry, a drop, the media controls'

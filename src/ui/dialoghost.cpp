@@ -68,7 +68,7 @@ void DialogHost::showSave() {
 }
 
 void DialogHost::showLoadText() {
-  if (!form6_) track(form6_, new Form6(lyrics_, mainWindow_));
+  if (!form6_) track(form6_, new Form6(lyrics_, prompt_, mainWindow_));
   bringToFront(*form6_);
 }
 

@@ -10,9 +10,16 @@
 
 namespace tunorama {
 
+const QString Form2::kAllMedia = QStringLiteral("All media files");
+
 const QStringList& Form2::patterns() {
-  static const QStringList list = mediaFilePatterns() + QStringList{QStringLiteral("*.*")};
+  static const QStringList list =
+      mediaFilePatterns() + QStringList{QStringLiteral("*.*")} + laterMediaFilePatterns() + QStringList{kAllMedia};
   return list;
+}
+
+void Form2::applyPattern(const QString& text) {
+  file1_->setPattern(text == kAllMedia ? folderMediaPattern() : text);
 }
 
 Form2::Form2(MainWindowState& state, QWidget* parent)
@@ -38,9 +45,9 @@ Form2::Form2(MainWindowState& state, QWidget* parent)
   combo1_->addItems(patterns());
   combo1_->setCurrentIndex(0);
 
-  connect(combo1_, &QComboBox::textActivated, file1_, &FileList::setPattern);
+  connect(combo1_, &QComboBox::textActivated, this, &Form2::applyPattern);
   // A typed text the list does not accept is ignored; the last good one stays.
-  connect(combo1_, &QComboBox::editTextChanged, file1_, &FileList::setPattern);
+  connect(combo1_, &QComboBox::editTextChanged, this, &Form2::applyPattern);
   connect(command2_, &QPushButton::clicked, this, &Form2::addSelectedFiles);
   connect(command1_, &QPushButton::clicked, this, &QWidget::close);
 

@@ -15,8 +15,12 @@ class Form2 : public BrowsingDialog {
   Q_OBJECT
 
  public:
-  // The pattern box's choices, in the order they are offered.
+  // The pattern box's choices, in the order they are offered: the media
+  // patterns, "*.*", the kinds people have today, and kAllMedia.
   static const QStringList& patterns();
+  // The last choice, which lists every media file the program plays
+  // (folderMediaPattern).
+  static const QString kAllMedia;
 
   explicit Form2(MainWindowState& state, QWidget* parent = nullptr);
 
@@ -29,6 +33,9 @@ class Form2 : public BrowsingDialog {
   QPushButton* doneButton() const { return command1_; }
 
  private:
+  // A choice or typed text for the file list; kAllMedia stands for its patterns.
+  void applyPattern(const QString& text);
+
   MainWindowState& state_;
   QComboBox* combo1_;
   QPushButton* command2_;

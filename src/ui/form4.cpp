@@ -1,6 +1,7 @@
 #include "ui/form4.h"
 
 #include "core/services.h"
+#include "core/typedpath.h"
 #include "playlist/playlistfile.h"
 #include "ui/dirlistwidget.h"
 #include "ui/filelistwidget.h"
@@ -31,7 +32,8 @@ Form4::Form4(MainWindowState& state, Prompt& prompt, QWidget* parent)
 }
 
 void Form4::savePlaylistNow() {
-  const PlaylistLocation at{directory(), text1_->text()};
+  const TypedLocation typed = typedLocation(directory(), text1_->text());
+  const PlaylistLocation at{typed.dir, typed.name};
   const PlaylistSaveResult result = savePlaylist(state_, at);
   if (const auto text = saveReport(result, at)) prompt_.inform(kAppTitle, *text);
   if (result.closeDialog()) close();

@@ -9,15 +9,18 @@ class QPushButton;
 namespace tunorama {
 
 class LyricAuthoring;
+class Prompt;
 
 class Form6 : public BrowsingDialog {
   Q_OBJECT
 
  public:
-  explicit Form6(LyricAuthoring& lyrics, QWidget* parent = nullptr);
+  // prompt tells the user why a text could not be loaded.
+  Form6(LyricAuthoring& lyrics, Prompt& prompt, QWidget* parent = nullptr);
 
-  // The Load button: reads directory() and the name box's text as it stands.
-  // Returns whether the text was loaded (and the dialog closed).
+  // The Load button: reads the name box's text as it stands, in directory()
+  // unless it is an absolute path. Returns whether the text was loaded (and
+  // the dialog closed); a failure is told and keeps the dialog open.
   bool loadTextNow();
 
   QLineEdit* nameBox() const { return text1_; }
@@ -25,6 +28,7 @@ class Form6 : public BrowsingDialog {
 
  private:
   LyricAuthoring& lyrics_;
+  Prompt& prompt_;
   QPushButton* command1_;
   QLineEdit* text1_;
 };

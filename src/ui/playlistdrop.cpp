@@ -1,11 +1,11 @@
 #include "ui/playlistdrop.h"
 
-#include "core/mainwindowstate.h"
-#include "core/services.h"
+#include "app/droppedfiles.h"
 #include "playlist/incoming.h"
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QShortcut>
 #include <QWidget>
 
 namespace tunorama {
@@ -17,10 +17,16 @@ bool takes(const QMimeData* mime) {
 
 }  // namespace
 
-PlaylistDropTarget::PlaylistDropTarget(QWidget* view, MainWindowState& state, Prompt& prompt)
-    : QObject(view), state_(state), prompt_(prompt) {
+PlaylistDropTarget::PlaylistDropTarget(QWidget* view, MainWindowState& state, Prompt&)
+    : QObject(view),
+      dropped_(new DroppedFiles(state, this)),
+      stop_(new QShortcut(QKeySequence(Qt::Key_Escape), view->window())) {
   view->setAcceptDrops(true);
   view->installEventFilter(this);
+  // Escape belongs to the reading only while there is one.
+  stop_->setEnabled(false);
+  connect(stop_, &QShortcut::activated, dropped_, &DroppedFiles::stop);
+  connect(dropped_, &DroppedFiles::busyChanged, stop_, &QShortcut::setEnabled);
 }
 
 bool PlaylistDropTarget::eventFilter(QObject* watched, QEvent* event) {
@@ -28,7 +34,7 @@ bool PlaylistDropTarget::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* drag = static_cast<QDropEvent*>(event);
-      if (takes(drag->mimeData())) {
+      if (!dropped_->busy() && takes(drag->mimeData())) {
         drag->setDropAction(Qt::CopyAction);
         drag->accept();
       } else {
@@ -39,14 +45,12 @@ bool PlaylistDropTarget::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
       const auto paths = drop->mimeData() ? localPathsOfUrls(drop->mimeData()->urls()) : std::nullopt;
-      if (!paths) {
+      if (!paths || !dropped_->take(*paths)) {
         drop->ignore();
         return true;
       }
       drop->setDropAction(Qt::CopyAction);
       drop->accept();
-      const IncomingResult result = appendIncoming(state_, *paths, Folders::Expand);
-      if (const auto text = incomingReport(result)) prompt_.inform(kAppTitle, *text);
       return true;
     }
     default:

@@ -24,8 +24,8 @@ TEST(OpenFiles, AppendsAndStartsTheFirstOnceWithClickToPlayOnOrOff) {
     ASSERT_TRUE(addTrack(p.s(), "old.mp3", "/m/"));
     const IncomingResult r = p.core.openFiles({dir.file("one.mp3"), dir.path(), dir.file("two.mp3")});
     EXPECT_EQ(r.firstAdded, 1);
-    EXPECT_EQ(r.refused.size(), 1);  // the folder
-    EXPECT_EQ(p.s().trackNames.size(), 3);
+    EXPECT_TRUE(r.refused.isEmpty());
+    EXPECT_EQ(p.s().trackNames.size(), 5);  // the folder adds its two files
     EXPECT_EQ(p.s().selectedTrack.get(), 1);
     EXPECT_EQ(p.s().currentTrack, 1);
     EXPECT_EQ(p.engine.calls.filter("setFileName").join(' '), "setFileName(" + dir.file("one.mp3") + ")")

@@ -46,6 +46,17 @@ TEST_F(Incoming, AFolderAddsItsMediaFilesRecursivelyInListingOrder) {
   EXPECT_TRUE(r.refused.isEmpty());
 }
 
+// Files that play when picked one by one are found in a folder too.
+TEST_F(Incoming, AFolderAddsTodaysKindsAndAFolderWithoutMediaSaysSo) {
+  make({"f/a.flac", "f/b.ogg", "f/c.opus", "f/d.m4a", "f/e.mkv", "f/readme.txt", "empty/notes.txt"});
+  ASSERT_TRUE(QDir().mkpath(at("bare")));
+  const IncomingResult r = appendIncoming(s, {at("f"), at("empty"), at("bare")}, Folders::Expand);
+  EXPECT_EQ(paths(s), QStringList({at("f/a.flac"), at("f/b.ogg"), at("f/c.opus"), at("f/d.m4a"), at("f/e.mkv")}));
+  EXPECT_EQ(r.refused, QStringList({at("empty") + ": no media files in this folder",
+                                    at("bare") + ": no media files in this folder"}));
+  ASSERT_TRUE(incomingReport(r).has_value());
+}
+
 TEST_F(Incoming, AFolderReachedAgainThroughALinkIsReadOnce) {
   make({"f/a.mp3"});
   ASSERT_TRUE(QFile::link(at("f"), at("f/loop")));

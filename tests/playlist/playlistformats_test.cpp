@@ -3,6 +3,7 @@
 #include "playlist/playlistfile.h"
 #include "support/testutil.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace tunorama {
@@ -10,6 +11,16 @@ namespace {
 
 using test::TempDir;
 using test::writeBytes;
+
+// The text as UTF-16 with its byte-order mark, little- or big-endian.
+QByteArray utf16(const QString& text, bool bigEndian) {
+  QByteArray out = bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+  for (const QChar c : text) {
+    const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+    out.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+  }
+  return out;
+}
 
 struct ReadCase {
   const char* what;
@@ -29,7 +40,7 @@ TEST_P(ForeignPlaylistRead, GivesTheEntriesInOrder) {
   ASSERT_TRUE(writeBytes(path, c.bytes));
   const ForeignPlaylist got = readForeignPlaylist(path, playlistFormatOf(path), kMaxEntries);
   QStringList expected;
-  for (const QString& p : c.paths) expected << QString(p).replace(u'@', dir.path());
+  for (const QString& p : c.paths) expected << QDir::cleanPath(QString(p).replace(u'@', dir.path()));
   EXPECT_EQ(got.end, ScanEnd::Complete);
   EXPECT_EQ(got.paths, expected) << c.what;
   EXPECT_EQ(got.skipped, c.skipped) << c.what;
@@ -69,6 +80,18 @@ const ReadCase kReadCases[] = {
      "\xEF\xBB\xBF[playlist]\nFileX=/m/x.mp3\nFile=/m/y.mp3\nFile1=http://h/s\nFile2=/m/\xE9.mp3\n"
      "[other]\nFile3=/m/no.mp3\n",
      {"/m/\u00e9.mp3"}, 1},
+    {"relative entries with backslashes read with '/'", "a.m3u",
+     "sub\\song1.mp3\n..\\Music\\song2.mp3\n", {"@/sub/song1.mp3", "@/../Music/song2.mp3"}},
+    {"drive-letter entries left out and counted with the web entries", "a.m3u",
+     "C:\\Music\\a.mp3\nd:/b.mp3\nhttp://h/s\n/m/c.mp3\n", {"/m/c.mp3"}, 3},
+    {"pls: drive-letter and backslash entries", "a.pls",
+     "[playlist]\nFile1=C:\\M\\a.mp3\nFile2=sub\\b.mp3\n", {"@/sub/b.mp3"}, 1},
+    {"an indented #EXTINF line is a comment", "a.m3u",
+     "#EXTM3U\n  #EXTINF:12,A - B\n\t#EXTINF:3,C\n/m/a.mp3\n", {"/m/a.mp3"}},
+    {"UTF-16 little-endian with its mark", "a.m3u",
+     utf16(QStringLiteral("#EXTM3U\r\n/m/\u00e4\u65e5.mp3\r\nrel.mp3"), false), {"/m/\u00e4\u65e5.mp3", "@/rel.mp3"}},
+    {"UTF-16 big-endian with its mark", "a.m3u8",
+     utf16(QStringLiteral("/m/\u00e4.mp3\n/m/b.mp3\n"), true), {"/m/\u00e4.mp3", "/m/b.mp3"}},
 };
 
 std::string caseName(const ::testing::TestParamInfo<ReadCase>& info) {
@@ -100,6 +123,16 @@ TEST(ForeignPlaylistLimit, StopsAtTheRoomLeft) {
   }
 }
 
+// A backslash is an ordinary character in a name here: an entry naming a file
+// that exists with its backslash is kept as it is.
+TEST(ForeignPlaylistBackslash, TheLiteralNameWinsWhenItExists) {
+  TempDir dir;
+  ASSERT_TRUE(writeBytes(dir.file("odd\\name.mp3"), "x"));
+  ASSERT_TRUE(writeBytes(dir.file("a.m3u"), "odd\\name.mp3\nother\\name.mp3\n"));
+  const ForeignPlaylist got = readForeignPlaylist(dir.file("a.m3u"), PlaylistFormat::M3u, 10);
+  EXPECT_EQ(got.paths, QStringList({dir.file("odd\\name.mp3"), dir.file("other/name.mp3")}));
+}
+
 TEST(ForeignPlaylistLimit, AMissingFileIsNotOpened) {
   TempDir dir;
   EXPECT_EQ(readForeignPlaylist(dir.file("none.m3u"), PlaylistFormat::M3u, 10).end, ScanEnd::NotOpened);
@@ -127,6 +160,20 @@ TEST(ForeignPlaylistLoad, LoadsLikeAPlyAndTellsWhatWasLeftOut) {
   const auto report = loadReport(r, at);
   ASSERT_TRUE(report.has_value());
   EXPECT_TRUE(report->contains("1 entry")) << report->toStdString();
+}
+
+TEST(ForeignPlaylistLoad, DriveLetterEntriesAreNamedInTheReport) {
+  TempDir dir;
+  ASSERT_TRUE(writeBytes(dir.file("win.m3u"), "C:\\Music\\a.mp3\nD:\\b.mp3\n/m/c.mp3\n"));
+  MainWindowState s;
+  const PlaylistLocation at{dir.path(), "win.m3u"};
+  const PlaylistLoadResult r = loadPlaylist(s, at);
+  EXPECT_EQ(r.status, PlaylistLoadStatus::Loaded);
+  EXPECT_EQ(s.trackNames.size(), 1);
+  const auto report = loadReport(r, at);
+  ASSERT_TRUE(report.has_value());
+  EXPECT_TRUE(report->contains("2 entries")) << report->toStdString();
+  EXPECT_TRUE(report->contains("drive")) << report->toStdString();
 }
 
 // A .ply keeps its own reading: a '#' line is an entry there, and a last line

@@ -113,7 +113,7 @@ class DialogsTest : public QObject {
         {std::make_unique<Form2>(*state), "Add Files", {249, 255}, true, "Command2"},
         {std::make_unique<Form3>(*state, *prompt), "Load", {253, 255}, true, "File1"},
         {std::make_unique<Form4>(*state, *prompt), "Save", {244, 260}, true, "Dir1"},
-        {std::make_unique<Form6>(*lyrics), "Load Text File", {244, 261}, true, "Text1"},
+        {std::make_unique<Form6>(*lyrics, *prompt), "Load Text File", {244, 261}, true, "Text1"},
         {std::make_unique<Form5>([] {}), "Welcome to Tunorama", {388, 321}, false, "Command1"},
     };
     for (Expect& e : all) {
@@ -185,7 +185,7 @@ class DialogsTest : public QObject {
     }
     QCOMPARE(edit->text(), QStringLiteral("*.WAV"));
     QCOMPARE(f.fileList()->pattern(), QStringLiteral("*.WAV"));
-    QCOMPARE(f.patternBox()->count(), 13);  // typing adds no choices
+    QCOMPARE(f.patternBox()->count(), 21);  // typing adds no choices
 
     // Several patterns at once.
     edit->clear();
@@ -195,6 +195,31 @@ class DialogsTest : public QObject {
     f.patternBox()->setCurrentIndex(12);  // "*.*" from the list
     emit f.patternBox()->textActivated(f.patternBox()->currentText());
     QCOMPARE(listed(f.fileList()), all);
+  }
+
+  // The kinds people have today, one by one and all media at once.
+  void patternBoxListsTodaysKindsAndAllMedia() {
+    for (const char* name : {"song.flac", "clip.webm", "voice.opus"}) {
+      QVERIFY(writeBytes(path(QString::fromUtf8(name)), "x"));
+    }
+    Form2 f(*state);
+    open(&f);
+    const struct {
+      const char* choice;
+      QStringList shown;
+    } rows[] = {
+        {"*.flac", {"song.flac"}},
+        {"*.webm", {"clip.webm"}},
+        {"All media files", {"a.mp3", "b.mp3", "c.mp3", "clip.webm", "song.flac", "song.wav", "voice.opus"}},
+        {"*.mp3", {"a.mp3", "b.mp3", "c.mp3"}},
+    };
+    for (const auto& row : rows) {
+      const int index = f.patternBox()->findText(QString::fromUtf8(row.choice));
+      QVERIFY2(index >= 0, row.choice);
+      f.patternBox()->setCurrentIndex(index);
+      emit f.patternBox()->textActivated(f.patternBox()->currentText());
+      QCOMPARE(listed(f.fileList()), row.shown);
+    }
   }
 
   void directoryListOpensEntriesAndTheFileListFollows() {
@@ -251,7 +276,8 @@ class DialogsTest : public QObject {
     QStringList choices;
     for (int i = 0; i < second->patternBox()->count(); ++i) choices << second->patternBox()->itemText(i);
     QCOMPARE(choices, (QStringList{"*.mp3", "*.wav", "*.mid", "*.avi", "*.mpg", "*.mpeg", "*.mov",
-                                   "*.au", "*.asf", "*.wm", "*.wma", "*.qt", "*.*"}));
+                                   "*.au", "*.asf", "*.wm", "*.wma", "*.qt", "*.*", "*.flac", "*.ogg",
+                                   "*.opus", "*.m4a", "*.mp4", "*.mkv", "*.webm", "All media files"}));
     QCOMPARE(second->fileList()->pattern(), QStringLiteral("*.mp3"));
     QVERIFY(second->fileList()->selectedItems().isEmpty());
     // Only start-up points the first dialog elsewhere: a new one starts at
@@ -399,16 +425,32 @@ class DialogsTest : public QObject {
 
   void loadTextFileLoadsAndCloses() {
     QVERIFY(writeBytes(path(QStringLiteral("words.txt")), "one\r\ntwo\nthree"));
-    Form6* f = new Form6(*lyrics);
+    Form6* f = new Form6(*lyrics, *prompt);
     QPointer<Form6> alive(f);
     open(f);
     QCOMPARE(f->nameBox()->text(), QString());
     QCOMPARE(listed(f->fileList()), (QStringList{"notes.txt", "words.txt"}));
 
-    f->nameBox()->setText(QStringLiteral("nope.txt"));  // any name may be typed
-    QTest::mouseClick(f->loadButton(), Qt::LeftButton);
-    QVERIFY(alive && f->isVisible());
-    QVERIFY(!state->lyricLoaded.get());
+    // A name that cannot be loaded says why and keeps the dialog open.
+    const struct {
+      QString typed;
+      QString named;  // the file the message names
+      const char* why;
+    } bad[] = {
+        {QStringLiteral("nope.txt"), path(QStringLiteral("nope.txt")), "there is no such file"},
+        {QStringLiteral("sub"), path(QStringLiteral("sub")), "that name is a folder"},
+        {QString(), dir->path() + u'/', "no file name was given"},
+        {path(QStringLiteral("gone.txt")), path(QStringLiteral("gone.txt")), "there is no such file"},
+    };
+    for (const auto& c : bad) {
+      prompt->lastText.clear();
+      f->nameBox()->setText(c.typed);
+      QTest::mouseClick(f->loadButton(), Qt::LeftButton);
+      QVERIFY(alive && f->isVisible());
+      QVERIFY(!state->lyricLoaded.get());
+      QCOMPARE(prompt->lastTitle, QStringLiteral("Tunorama"));
+      QCOMPARE(prompt->lastText, QStringLiteral("The text file %1 could not be loaded: %2.").arg(c.named, c.why));
+    }
 
     click(f->fileList(), QStringLiteral("words.txt"));
     QCOMPARE(f->nameBox()->text(), QStringLiteral("words.txt"));
@@ -417,6 +459,46 @@ class DialogsTest : public QObject {
     QVERIFY(state->lyricLoaded.get());
     flushDeletes();
     QVERIFY(!alive);
+  }
+
+  // A full path typed into a name box names its file, wherever the folder
+  // list stands.
+  void nameBoxesTakeAFullPath() {
+    TempDir elsewhere;
+    const QString lyricPath = elsewhere.file(QStringLiteral("away.txt"));
+    QVERIFY(writeBytes(lyricPath, "far\r\n"));
+    Form6* f6 = new Form6(*lyrics, *prompt);
+    QPointer<Form6> alive6(f6);
+    open(f6);
+    f6->nameBox()->setText(lyricPath);
+    QTest::mouseClick(f6->loadButton(), Qt::LeftButton);
+    QCOMPARE(state->lyricText, QStringLiteral("far\r\n"));
+    flushDeletes();
+    QVERIFY(!alive6);
+
+    addTrack(*state, QStringLiteral("a.mp3"), QStringLiteral("/music/"));
+    const QString savePath = elsewhere.file(QStringLiteral("there.ply"));
+    Form4* f4 = new Form4(*state, *prompt);
+    QPointer<Form4> alive4(f4);
+    open(f4);
+    f4->nameBox()->setText(savePath);
+    QTest::mouseClick(f4->saveButton(), Qt::LeftButton);
+    QCOMPARE(readBytes(savePath).value_or("?"), QByteArray("/music/a.mp3\r\n"));
+    flushDeletes();
+    QVERIFY(!alive4);
+
+    // A failed save names the typed file, not the folder list's.
+    prompt->lastText.clear();
+    f4 = new Form4(*state, *prompt);
+    alive4 = f4;
+    open(f4);
+    const QString nowhere = elsewhere.file(QStringLiteral("gone/x.ply"));
+    f4->nameBox()->setText(nowhere);
+    QTest::mouseClick(f4->saveButton(), Qt::LeftButton);
+    QVERIFY(alive4 && f4->isVisible());
+    QCOMPARE(prompt->lastText, QStringLiteral("The playlist could not be saved as %1: its directory does not exist.")
+                                   .arg(nowhere));
+    delete alive4.data();
   }
 
   void closeBoxRunsNoAction() {
@@ -432,7 +514,7 @@ class DialogsTest : public QObject {
     click(f3->fileList(), QStringLiteral("list.ply"));
     auto* f4 = new Form4(*state, *prompt);
     open(f4);
-    auto* f6 = new Form6(*lyrics);
+    auto* f6 = new Form6(*lyrics, *prompt);
     open(f6);
     click(f6->fileList(), QStringLiteral("notes.txt"));
 

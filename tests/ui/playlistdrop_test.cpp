@@ -1,12 +1,15 @@
 // Files dragged onto the playlist of the real main window (offscreen):
 // local files in the order given, a folder's media files, a playlist's
 // entries; anything but local files refused.
+#include "app/droppedfiles.h"
 #include "app/playercore.h"
 #include "app/session.h"
 #include "support/fakeengine.h"
 #include "support/testutil.h"
+#include "support/watchdog.h"
 #include "support/windowprogram.h"
 #include "ui/mainwindow.h"
+#include "ui/playlistdrop.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -52,6 +55,11 @@ class PlaylistDropTest : public QObject {
       QApplication::sendEvent(target(), &dropped);
       return dropped.isAccepted();
     }
+    DroppedFiles& dropped() const { return target()->findChild<PlaylistDropTarget*>()->dropped(); }
+    // Waits until the folders of a drop have been read and the drop appended.
+    bool settled() const {
+      return QTest::qWaitFor([this] { return !dropped().busy(); }, 120000);
+    }
     QStringList paths() const {
       QStringList out;
       for (int i = 0; i < core.state.trackNames.size(); ++i) out << core.state.trackPath(i).value_or("?");
@@ -79,6 +87,7 @@ class PlaylistDropTest : public QObject {
                            QUrl::fromLocalFile(r.wd.file("list.m3u8")),
                            QUrl::fromLocalFile(r.wd.file("a.wav"))};
     QVERIFY(r.drop(urls));
+    QVERIFY(r.settled());
     const QString d = r.wd.path();
     QCOMPARE(r.paths(), QStringList({d + "/z #1 100%.mp3", d + "/album/track2.mp3", d + "/album/track10.mp3",
                                      d + "/album/cd2/x.mid", d + "/rel.ogg", "/m/b c.mp3", d + "/a.wav"}));
@@ -110,9 +119,70 @@ class PlaylistDropTest : public QObject {
     QVERIFY(r.drop({QUrl::fromLocalFile(r.wd.file("a.mp3")), QUrl::fromLocalFile(r.wd.file("b.mp3"))}));
     QCOMPARE(r.core.state.trackNames.size(), kMaxEntries);
     QCOMPARE(r.core.state.trackPath(kMaxEntries - 1), r.wd.file("a.mp3"));
-    QCOMPARE(r.prompt.informed, 1);
-    QCOMPARE(r.prompt.lastTitle, QString("Tunorama"));
-    QVERIFY2(r.prompt.lastText.contains("full"), qPrintable(r.prompt.lastText));
+    // Told on the message line: no box opens inside the drop.
+    QCOMPARE(r.prompt.informed, 0);
+    const QString told = r.core.state.playerMessage.get();
+    QVERIFY2(told.contains("full"), qPrintable(told));
+  }
+
+  void aFolderWithoutMediaSaysSo() {
+    Rig r;
+    r.make("docs/readme.txt");
+    QVERIFY(r.drop({QUrl::fromLocalFile(r.wd.file("docs"))}));
+    QVERIFY(r.settled());
+    QCOMPARE(r.core.state.trackNames.size(), 0);
+    QCOMPARE(r.core.state.playerMessage.get(), "Not everything could be added to the playlist: " + r.wd.file("docs") +
+                                                   ": no media files in this folder");
+    QCOMPARE(r.prompt.informed, 0);
+  }
+
+  // A tree of 100 000 files is read while the window goes on answering, is
+  // appended in one step in the listing's order, and a second drop of it is
+  // stopped with Escape before anything of it is added.
+  void aLargeTreeKeepsTheWindowAnsweringAndEscapeStopsIt() {
+    Rig r;
+    constexpr int kFolders = 100, kPerFolder = 1000;
+    for (int f = 0; f < kFolders; ++f) {
+      const QString folder = r.wd.file(QStringLiteral("tree/d%1").arg(f, 3, 10, QChar(u'0')));
+      QVERIFY(QDir().mkpath(folder));
+      for (int i = 0; i < kPerFolder; ++i) {
+        // One in ten is a song.
+        const QString name = QStringLiteral("/f%1.%2").arg(i, 4, 10, QChar(u'0')).arg(i % 10 == 0 ? "mp3" : "txt");
+        QFile file(folder + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+      }
+    }
+    QApplication::setActiveWindow(r.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(r.window.get()));
+#if defined(__SANITIZE_ADDRESS__)
+    Watchdog watchdog(250);  // the sanitizers slow everything two to three times
+#else
+    Watchdog watchdog(100);
+#endif
+    const QUrl tree = QUrl::fromLocalFile(r.wd.file("tree"));
+
+    watchdog.doing("dropping the tree");
+    QVERIFY(r.drop({tree}));
+    QVERIFY(r.dropped().busy());
+    QVERIFY2(r.core.state.playerMessage.get().startsWith("Reading the dropped folders"),
+             qPrintable(r.core.state.playerMessage.get()));
+    QVERIFY(!r.drop({tree}));  // one reading at a time
+    QVERIFY(r.settled());
+    QCOMPARE(r.core.state.trackNames.size(), kFolders * kPerFolder / 10);
+    QCOMPARE(r.core.state.trackPath(0), r.wd.file("tree/d000/f0000.mp3"));
+    QCOMPARE(r.core.state.trackPath(1), r.wd.file("tree/d000/f0010.mp3"));
+    QCOMPARE(r.core.state.trackPath(kFolders * kPerFolder / 10 - 1), r.wd.file("tree/d099/f0990.mp3"));
+    QCOMPARE(r.core.state.playerMessage.get(), QString());
+    r.window->flushLists();
+
+    watchdog.doing("stopping a second drop of the tree");
+    QVERIFY(r.drop({tree}));
+    QTest::keyClick(r.window.get(), Qt::Key_Escape);
+    QVERIFY(r.settled());
+    QCOMPARE(r.core.state.trackNames.size(), kFolders * kPerFolder / 10);
+    QCOMPARE(r.core.state.playerMessage.get(), DroppedFiles::kStoppedText);
+    QCOMPARE(r.prompt.informed, 0);
+    watchdog.doing("finishing");
   }
 };
 
