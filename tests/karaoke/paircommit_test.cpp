@@ -41,7 +41,6 @@ extern "C" int rename(const char* from, const char* to) noexcept {
 namespace tunorama {
 namespace {
 
-using test::FakePrompt;
 using test::readBytes;
 using test::TempDir;
 using test::writeBytes;
@@ -88,8 +87,7 @@ TEST_P(PairCommitKill, NextLoadGivesAWholePairAndNoLeftovers) {
   // Another entry's leftovers are not this load's business.
   ASSERT_TRUE(writeBytes(wd.file(".other.mp3.krk1.1a2b3c"), "x\r\n"));
   MainWindowState state;
-  FakePrompt prompt;
-  CueStore store(state, prompt);
+  CueStore store(state);
   const QString base = QStringLiteral("song.mp3.krk");
   state.cueFrames.assign(kOldFrames);
   state.cueCaptions.assign(kOldCaptions);
@@ -144,8 +142,7 @@ TEST(LineFileCommit, SymbolicLinksAreWrittenThrough) {
   ASSERT_EQ(::symlink("kept/real1", "song.krk1"), 0);
   ASSERT_EQ(::symlink("kept/real2", "song.krk2"), 0);
   MainWindowState state;
-  FakePrompt prompt;
-  CueStore store(state, prompt);
+  CueStore store(state);
   state.cueFrames.assign({"4", "9"});
   state.cueCaptions.assign({"four", "nine"});
   ASSERT_TRUE(store.saveCues("song.krk").ok);
