@@ -115,7 +115,8 @@ TEST_P(MpvEngineFormatTest, OpensWithItsDurationAndPlaysToTheEnd) {
   EXPECT_EQ(engine->getPlayState(), Paused);
   ASSERT_TRUE(engine->getDuration());
   EXPECT_NEAR(*engine->getDuration(), 1.0, GetParam().durationTolerance);
-  EXPECT_NEAR(position(), 0.0, 1e-9);
+  // At the start, give or take mpv's first timestamp.
+  EXPECT_LT(position(), 0.05);
 
   ASSERT_TRUE(engine->play());
   ASSERT_TRUE(runUntil([&] { return position() > 0.3; })) << "the clock runs without a sound device";
@@ -396,7 +397,8 @@ TEST_F(MpvEngineTest, OddFileNamesAreOpenedAsPlainFiles) {
     SCOPED_TRACE(name.toStdString());
     ASSERT_TRUE(QFile::copy(good, dir.file(name)));
     open(name);
-    EXPECT_NEAR(position(), 0.0, 1e-9);
+    // Taken as an option, the name would have started playback at 1 s.
+    EXPECT_LT(position(), 0.5);
     EXPECT_EQ(mpvString(*engine, "path"), dir.file(name));
   }
 }
