@@ -28,7 +28,8 @@ class MidiSource;
 //   that fails closes whatever was open before, so play() then fails too.
 // - The notification comes after an open (after a pause for a file that
 //   failed to open) and after playback stops; starting to play posts none.
-// - The end of the file is a stop (state 0) at the end with the file open;
+// - The end of the file is a stop (state 0) at the end with the file open,
+//   once mpv has played out what it holds buffered (its keep-open pause);
 //   play() then starts over. stop() pauses and rewinds; on a stopped engine
 //   it rewinds only a file that played to its end, once, and posts nothing.
 // - setPosition to where a stopped or paused engine already is does nothing.
@@ -97,12 +98,16 @@ class MpvEngine : public QObject, public MediaEngine {
   bool command(std::initializer_list<const char*> args);
   bool seekTo(double seconds);
   void rebasePosition(double seconds);
+  void checkPlayedOut();
+  void endOfFile();
+  void stopDraining();
 
   mpv_handle* mpv_ = nullptr;
   MpvEngineOptions options_;
   // Destroyed after mpv, which closes the streams it serves.
   std::unique_ptr<MidiSource> midi_;
   QTimer failedOpenNotify_;
+  QTimer playOutPatience_;
   std::atomic<bool> drainQueued_{false};
 
   bool fileOpen_ = false;
@@ -110,6 +115,9 @@ class MpvEngine : public QObject, public MediaEngine {
   PlayState state_ = Stopped;
   std::optional<double> duration_;
   bool atEnd_ = false;
+  // mpv reported the end of the file while playing; what it holds buffered
+  // is still being played out.
+  bool draining_ = false;
   bool videoShown_ = false;
   bool videoTrack_ = false;
   // Position model: the last position mpv reported (or a seek target while the
