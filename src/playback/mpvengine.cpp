@@ -213,11 +213,13 @@ bool MpvEngine::setFileName(const QString& path) {
   const std::optional<QString> local = localMediaPath(path);
   unloadFile();
   // Whatever went wrong, nothing stays open and play() has nothing to play.
+  // The one notification of a failed open comes after a pause, also when a
+  // track was playing.
   auto fail = [this] {
     countFileGiven(false);
     unloadFile();
     command({"stop"});
-    setState(Stopped);
+    state_ = Stopped;
     failedOpenNotify_.start();
     return false;
   };
@@ -245,7 +247,8 @@ bool MpvEngine::setFileName(const QString& path) {
     }
   }
   mpv_free_node_contents(&result);
-  if (!waitForOpen(entryId)) return fail();
+  bool decoded = false;
+  if (!waitForOpen(entryId, &decoded)) return fail();
 
   // A file that turned into a list of other files is refused, as is one
   // whose demuxer reads files it names.
@@ -266,20 +269,21 @@ bool MpvEngine::setFileName(const QString& path) {
   failedOpenNotify_.stop();
   playedToEnd_ = false;
   rebasePosition(0.0);
-  seekPending_ = true;  // until mpv has decoded the start
+  seekPending_ = !decoded;  // until mpv has decoded the start
   state_ = Paused;
   countFileGiven(true);
   postNotify();
   return true;
 }
 
-bool MpvEngine::waitForOpen(int64_t entryId) {
+bool MpvEngine::waitForOpen(int64_t entryId, bool* decoded) {
   QElapsedTimer clock;
   clock.start();
-  bool started = false;
+  bool started = false, loaded = false;
   for (;;) {
     const qint64 remaining = options_.openTimeoutMs - clock.elapsed();
-    if (remaining <= 0) return false;
+    // A file that loaded but is slow to decode its start counts as open.
+    if (remaining <= 0) return loaded;
     const mpv_event* event = mpv_wait_event(mpv_, remaining / 1000.0);
     switch (event->event_id) {
       case MPV_EVENT_START_FILE: {
@@ -299,7 +303,16 @@ bool MpvEngine::waitForOpen(int64_t entryId) {
         break;
       }
       case MPV_EVENT_FILE_LOADED:
-        if (started) return true;
+        // Loaded is not yet playable: mpv sets up the decoders next, and a
+        // file none of whose streams it can decode (a video codec tag it does
+        // not know) ends there with an error.
+        if (started) loaded = true;
+        break;
+      case MPV_EVENT_PLAYBACK_RESTART:
+        if (loaded) {
+          *decoded = true;
+          return true;
+        }
         break;
       case MPV_EVENT_SHUTDOWN:
         return false;

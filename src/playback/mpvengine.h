@@ -27,7 +27,9 @@ class MidiSource;
 //   the start with its duration known, and posts the notification. A path
 //   that fails closes whatever was open before, so play() then fails too.
 // - The notification comes after an open (after a pause for a file that
-//   failed to open) and after playback stops; starting to play posts none.
+//   failed to open, once, also when a track was playing) and after playback
+//   stops; starting to play posts none. A file that loads but has no stream
+//   mpv can decode has failed to open.
 // - The end of the file is a stop (state 0) at the end with the file open,
 //   once mpv has played out what it holds buffered (its keep-open pause);
 //   play() then starts over. stop() pauses and rewinds; on a stopped engine
@@ -90,8 +92,10 @@ class MpvEngine : public QObject, public MediaEngine {
   static void onWakeup(void* self);
   void drainEvents();
   void handleEvent(const mpv_event& event);
-  // Waits for the entry just loaded to open or fail; false on failure or timeout.
-  bool waitForOpen(int64_t entryId);
+  // Waits for the entry just loaded to open and decode its start, or fail;
+  // false on failure, or on a timeout before it loaded. decoded: mpv has
+  // decoded the start.
+  bool waitForOpen(int64_t entryId, bool* decoded);
   void unloadFile();
   void setState(PlayState state);
   void postNotify();

@@ -53,8 +53,13 @@ class MpvEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ensureApp();
+    makeEngine(MpvEngineOptions{}.failedOpenPauseMs);
+  }
+
+  void makeEngine(int failedOpenPauseMs) {
     MpvEngineOptions options;
     options.nullAudio = true;
+    options.failedOpenPauseMs = failedOpenPauseMs;
     engine = std::make_unique<MpvEngine>(options);
     ASSERT_TRUE(engine->isValid());
     engine->setNotifyHandler([this] {
@@ -345,9 +350,11 @@ TEST_F(MpvEngineTest, BadPathsFailCleanlyAndAGoodFilePlaysAfterwards) {
       dir.file("tone.cue"),
   };
 
+  makeEngine(50);
   for (const QString& bad : cases) {
     SCOPED_TRACE(bad.toStdString());
-    // A failed open also ends what played before, with a notification.
+    // A failed open also ends what played before, with one notification
+    // after the pause.
     open(other);
     ASSERT_TRUE(engine->play());
     notifiedStates.clear();
@@ -356,7 +363,8 @@ TEST_F(MpvEngineTest, BadPathsFailCleanlyAndAGoodFilePlaysAfterwards) {
     EXPECT_EQ(engine->getPlayState(), Stopped);
     EXPECT_FALSE(engine->getDuration());
     EXPECT_FALSE(engine->play());
-    runFor(50);
+    ASSERT_TRUE(runUntil([&] { return !notifiedStates.empty(); }));
+    runFor(150);
     EXPECT_EQ(notifiedStates, std::vector<int>{Stopped});
     int64_t entries = -1;
     mpv_get_property(engine->handle(), "playlist-count", MPV_FORMAT_INT64, &entries);

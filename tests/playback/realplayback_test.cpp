@@ -338,3 +338,34 @@ TEST(RealPlayback, TheLastPositionBeforeTheEndIsTheFilesLength) {
     EXPECT_NEAR(lastPlaying, length, 0.1);
   }
 }
+
+// A video whose codec tag mpv does not know loads and ends at once with an
+// error: that is a file that cannot be played, whether the player was
+// stopped or playing another track when it was opened.
+TEST(RealPlayback, AVideoMpvCannotDecodeIsAFailedOpen) {
+  const auto good = cachedMedia("wav", 6.0), avi = cachedMedia("avi", 2.0);
+  ASSERT_TRUE(good && avi);
+  TempDir dir;
+  QByteArray bytes = readBytes(*avi).value_or(QByteArray());
+  ASSERT_TRUE(bytes.contains("FMP4"));
+  bytes.replace("FMP4", "QQQ9");
+  ASSERT_TRUE(writeBytes(dir.file("unknown tag.avi"), bytes));
+  for (const bool wasPlaying : {false, true}) {
+    SCOPED_TRACE(wasPlaying ? "while playing" : "while stopped");
+    Player p;
+    p.add(*good);
+    p.add(dir.file("unknown tag.avi"));
+    p.s().clickToPlay = false;
+    p.core->transport().playCurrent();
+    ASSERT_TRUE(runUntil([&] { return p.playState() == Playing && p.s().selEnd.upper() == 6 && p.s().selEnd == 6; }));
+    if (!wasPlaying) p.core->transport().stopPlayback();
+    p.s().currentTrack = 1;
+    p.core->transport().playCurrent();
+    EXPECT_EQ(p.s().playerMessage.get(), "Cannot play unknown tag.avi");
+    ASSERT_TRUE(runUntil([&] { return p.s().selEnd.upper() == 0; }));
+    EXPECT_EQ(p.s().progress.upper(), 0);
+    EXPECT_EQ(p.s().selStart.upper(), 0);
+    EXPECT_EQ(p.playState(), int(Stopped));
+    EXPECT_TRUE(p.core->watchedEngine().lastOpenFailed());
+  }
+}
