@@ -369,3 +369,71 @@ TEST(RealPlayback, AVideoMpvCannotDecodeIsAFailedOpen) {
     EXPECT_TRUE(p.core->watchedEngine().lastOpenFailed());
   }
 }
+
+// Loop with nothing between Select Start and Select End while playing: the
+// tick sends playback back to Select Start, but at a bounded pace, not as
+// fast as the event loop turns. The last row reaches that state as a shorter
+// track pulls a kept Select Start down to its end.
+TEST(RealPlayback, LoopWithAnEmptyWindowSeeksAtABoundedPace) {
+  const auto longFile = cachedMedia("wav", 6.0), shortFile = cachedMedia("wav", 3.4);
+  ASSERT_TRUE(longFile && shortFile);
+  struct Row {
+    const char* what;
+    int start, end;
+    bool shorterTrack;
+  };
+  const Row rows[] = {{"start past end", 4, 2, false},
+                      {"start at end", 3, 3, false},
+                      {"shorter track", 5, 6, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Player p;
+    p.add(*longFile);
+    p.add(*shortFile);
+    p.s().clickToPlay = false;
+    p.core->transport().playCurrent();
+    ASSERT_TRUE(runUntil([&] { return p.playState() == Playing && p.s().selEnd.upper() == 6 && p.s().selEnd == 6; }));
+    p.s().loopMode = true;
+    p.s().selStartText = secondsText(row.start);
+    p.s().selEnd.set(row.end);
+    const int start = row.shorterTrack ? 3 : row.start;
+    if (row.shorterTrack) {
+      p.core->transport().nextTrack();
+      ASSERT_TRUE(runUntil([&] { return p.s().selEnd.upper() == 3 && p.s().selStart == 3 && p.s().selEnd == 3; }));
+    }
+    ASSERT_TRUE(runUntil([&] { return p.s().positionText.get() == secondsText(start); }));
+    const long long ticks = p.core->scheduler().ticksRun();
+    const int seeks = p.engine->seeksIssued();
+    runFor(1000);
+    // Every 100 ms at most, with room for runs a change asked for.
+    EXPECT_LE(p.engine->seeksIssued() - seeks, 15);
+    EXPECT_LE(p.core->scheduler().ticksRun() - ticks, 30);
+    EXPECT_EQ(p.playState(), int(Playing));
+    EXPECT_EQ(p.s().positionText.get(), secondsText(start));
+  }
+}
+
+// A click on the Progress bar's arrows or trough moves the thumb without a
+// seek; the tick puts it back to the position at once, stopped or playing.
+TEST(RealPlayback, AThumbMovedWithoutASeekGoesBackToThePosition) {
+  const auto file = cachedMedia("wav", 6.0);
+  ASSERT_TRUE(file);
+  for (const bool playing : {false, true}) {
+    SCOPED_TRACE(playing ? "playing" : "stopped");
+    Player p;
+    p.add(*file);
+    p.s().clickToPlay = false;
+    p.core->transport().playCurrent();
+    ASSERT_TRUE(runUntil([&] { return p.s().progress.upper() == 6 && p.s().positionText.get() == "1"; }));
+    if (!playing) p.core->transport().stopPlayback();
+    runFor(100);
+    const int seeks = p.engine->seeksIssued();
+    const int thumb = p.s().progress.get() + 3;
+    p.s().progress.set(thumb);
+    EXPECT_EQ(p.core->scheduler().pendingDelayMs(), 0) << "the tick runs next";
+    ASSERT_TRUE(runUntil([&] { return p.s().progress.get() != thumb; }));
+    EXPECT_EQ(p.s().progress.get(), p.s().positionText.get().toInt());
+    EXPECT_LE(p.s().progress.get(), playing ? 3 : 0);
+    EXPECT_EQ(p.engine->seeksIssued(), seeks);
+  }
+}
