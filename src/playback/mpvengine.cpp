@@ -363,8 +363,8 @@ bool MpvEngine::stop() {
   }
   stopDraining();
   if (mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused) < 0) return false;
-  seekTo(0.0);
   setState(Stopped);
+  seekTo(0.0);
   return true;
 }
 
@@ -396,12 +396,12 @@ bool MpvEngine::seekTo(double seconds) {
   const QByteArray target = QByteArray::number(seconds, 'f', 6);
   if (!command({"seek", target.constData(), "absolute+exact"})) return false;
   ++seeks_;
-  if (draining_) {
-    // Back into the file before the end was played out (a Loop): should mpv
-    // have paused itself at the end meanwhile, it plays on from the target.
-    stopDraining();
+  stopDraining();
+  if (state_ == Playing) {
+    // Back into the file near its end (a Loop): should mpv have paused itself
+    // at the end just now, it plays on from the target.
     int paused = 0;
-    if (state_ == Playing) mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused);
+    mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused);
   }
   playedToEnd_ = false;
   rebasePosition(seconds);
