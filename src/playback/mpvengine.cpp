@@ -303,10 +303,14 @@ bool MpvEngine::waitForOpen(int64_t entryId, bool* decoded) {
         break;
       }
       case MPV_EVENT_FILE_LOADED:
-        // Loaded is not yet playable: mpv sets up the decoders next, and a
-        // file none of whose streams it can decode (a video codec tag it does
-        // not know) ends there with an error.
-        if (started) loaded = true;
+        // Loaded is playable once a decoder is set up for one of its streams.
+        // A file none of whose streams mpv can decode (a video codec tag it
+        // does not know) has none here and ends next with an error: wait for
+        // that, or for its start decoded after all. Waiting for the start of
+        // every file would hold the window while mpv shows its first frame.
+        if (!started) break;
+        loaded = true;
+        if (hasDecoder("audio-codec") || hasDecoder("video-codec")) return true;
         break;
       case MPV_EVENT_PLAYBACK_RESTART:
         if (loaded) {
@@ -321,6 +325,13 @@ bool MpvEngine::waitForOpen(int64_t entryId, bool* decoded) {
         break;
     }
   }
+}
+
+bool MpvEngine::hasDecoder(const char* property) {
+  char* value = mpv_get_property_string(mpv_, property);
+  const bool set = value && *value;
+  mpv_free(value);
+  return set;
 }
 
 void MpvEngine::unloadFile() {

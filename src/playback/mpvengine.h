@@ -92,10 +92,12 @@ class MpvEngine : public QObject, public MediaEngine {
   static void onWakeup(void* self);
   void drainEvents();
   void handleEvent(const mpv_event& event);
-  // Waits for the entry just loaded to open and decode its start, or fail;
-  // false on failure, or on a timeout before it loaded. decoded: mpv has
-  // decoded the start.
+  // Waits for the entry just loaded to open with a decoder for one of its
+  // streams (or its start decoded), or fail; false on failure, or on a
+  // timeout before it loaded. decoded: mpv has decoded the start.
   bool waitForOpen(int64_t entryId, bool* decoded);
+  // Whether mpv names a decoder in that property ("audio-codec", "video-codec").
+  bool hasDecoder(const char* property);
   void unloadFile();
   void setState(PlayState state);
   void postNotify();
