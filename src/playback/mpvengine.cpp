@@ -15,7 +15,7 @@ namespace tunorama {
 
 namespace {
 
-enum Observed : uint64_t { kTimePos = 1, kDuration, kEofReached, kVoConfigured, kVideoTrack };
+enum Observed : uint64_t { kTimePos = 1, kDuration, kEofReached, kVoConfigured, kVideoTrack, kPause };
 
 const std::vector<ObservedProperty>& observedProperties() {
   static const std::vector<ObservedProperty> list = {
@@ -23,7 +23,8 @@ const std::vector<ObservedProperty>& observedProperties() {
       {kDuration, "duration", MPV_FORMAT_DOUBLE},
       {kEofReached, "eof-reached", MPV_FORMAT_FLAG},
       {kVoConfigured, "vo-configured", MPV_FORMAT_FLAG},
-      {kVideoTrack, "vid", MPV_FORMAT_INT64}};
+      {kVideoTrack, "vid", MPV_FORMAT_INT64},
+      {kPause, "pause", MPV_FORMAT_FLAG}};
   return list;
 }
 
@@ -31,6 +32,11 @@ const std::vector<ObservedProperty>& observedProperties() {
 // but never further than this: a stalled decoder must not make it run away.
 constexpr double kMaxExtrapolation = 0.5;
 constexpr qint64 kSeekPatienceMs = 2000;
+// mpv reports the end of the file when its demuxer gets there and pauses
+// itself once its audio output has played what it holds. Should that pause
+// never come (a stuck output), the engine takes the track as played out
+// this long after the report.
+constexpr int kPlayOutPatienceMs = 3000;
 
 }  // namespace
 
@@ -39,6 +45,11 @@ MpvEngine::MpvEngine(const MpvEngineOptions& options, QObject* parent)
   failedOpenNotify_.setSingleShot(true);
   failedOpenNotify_.setInterval(options_.failedOpenPauseMs);
   connect(&failedOpenNotify_, &QTimer::timeout, this, [this] { notify(); });
+  playOutPatience_.setSingleShot(true);
+  playOutPatience_.setInterval(kPlayOutPatienceMs);
+  connect(&playOutPatience_, &QTimer::timeout, this, [this] {
+    if (draining_) endOfFile();
+  });
   // mpv parses and prints numbers with the C library; QCoreApplication sets
   // the user's locale, which may use a decimal comma.
   std::setlocale(LC_NUMERIC, "C");
@@ -111,7 +122,9 @@ void MpvEngine::handleEvent(const mpv_event& event) {
         // While a seek is under way mpv still reports positions from before it;
         // should its end never be announced, its reports count again after a while.
         const bool seeking = seekPending_ && baseClock_.elapsed() < kSeekPatienceMs;
-        if (isDouble && !seeking && !atEnd_) {
+        // While the output drains, mpv already reports the end; the clock
+        // follows what is heard.
+        if (isDouble && !seeking && !atEnd_ && !draining_) {
           seekPending_ = false;
           basePosition_ = value;
           baseClock_.restart();
@@ -120,20 +133,22 @@ void MpvEngine::handleEvent(const mpv_event& event) {
         duration_ = isDouble ? std::optional<double>(value) : std::nullopt;
       } else if (event.reply_userdata == kEofReached) {
         const bool eof = prop->format == MPV_FORMAT_FLAG && *static_cast<const int*>(prop->data);
-        if (eof && !atEnd_) {
-          // The end of the file is a stop at the end, with the file still open.
-          // mpv does not always pause there itself (not while its audio output
-          // still drains): make sure it does, or a later rewind plays again.
-          int paused = 1;
-          mpv_set_property_async(mpv_, 0, "pause", MPV_FORMAT_FLAG, &paused);
-          playedToEnd_ = state_ == Playing;
-          atEnd_ = true;
-          seekPending_ = false;
-          if (duration_) basePosition_ = std::max(basePosition_, *duration_);
-          setState(Stopped);
+        if (eof && !atEnd_ && !draining_) {
+          if (state_ == Playing) {
+            // The demuxer is at the end, but the audio output still holds
+            // sound: the track plays on until mpv pauses itself there.
+            if (seekPending_) break;  // a report from before the seek
+            draining_ = true;
+            playOutPatience_.start();
+            checkPlayedOut();
+          } else {
+            endOfFile();
+          }
         } else if (!eof) {
           atEnd_ = false;
         }
+      } else if (event.reply_userdata == kPause) {
+        if (state_ == Playing) checkPlayedOut();
       }
       break;
     }
@@ -157,16 +172,54 @@ void MpvEngine::handleEvent(const mpv_event& event) {
   }
 }
 
+// mpv's keep-open pause at the end of the file: read now, not from the
+// reports, which may come from before a seek that went back into the file.
+void MpvEngine::checkPlayedOut() {
+  int paused = 0, eof = 0;
+  if (mpv_get_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused) < 0 || !paused) return;
+  if (mpv_get_property(mpv_, "eof-reached", MPV_FORMAT_FLAG, &eof) >= 0 && eof && !seekPending_) {
+    endOfFile();
+    return;
+  }
+  // mpv paused itself at the end just as a seek took playback back into the
+  // file: the engine plays, so mpv plays on.
+  if (!eof && !draining_) {
+    paused = 0;
+    mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused);
+  }
+}
+
+void MpvEngine::endOfFile() {
+  // The end of the file is a stop at the end, with the file still open. mpv
+  // normally paused there itself; make sure it did, or a later rewind plays
+  // again.
+  int paused = 1;
+  mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused);
+  stopDraining();
+  playedToEnd_ = state_ == Playing;
+  atEnd_ = true;
+  seekPending_ = false;
+  if (duration_) basePosition_ = std::max(basePosition_, *duration_);
+  setState(Stopped);
+}
+
+void MpvEngine::stopDraining() {
+  draining_ = false;
+  playOutPatience_.stop();
+}
+
 bool MpvEngine::setFileName(const QString& path) {
   if (!mpv_) return false;
   const std::optional<QString> local = localMediaPath(path);
   unloadFile();
   // Whatever went wrong, nothing stays open and play() has nothing to play.
+  // The one notification of a failed open comes after a pause, also when a
+  // track was playing.
   auto fail = [this] {
     countFileGiven(false);
     unloadFile();
     command({"stop"});
-    setState(Stopped);
+    state_ = Stopped;
     failedOpenNotify_.start();
     return false;
   };
@@ -194,7 +247,8 @@ bool MpvEngine::setFileName(const QString& path) {
     }
   }
   mpv_free_node_contents(&result);
-  if (!waitForOpen(entryId)) return fail();
+  bool decoded = false;
+  if (!waitForOpen(entryId, &decoded)) return fail();
 
   // A file that turned into a list of other files is refused, as is one
   // whose demuxer reads files it names.
@@ -216,20 +270,21 @@ bool MpvEngine::setFileName(const QString& path) {
   failedOpenNotify_.stop();
   playedToEnd_ = false;
   rebasePosition(0.0);
-  seekPending_ = true;  // until mpv has decoded the start
+  seekPending_ = !decoded;  // until mpv has decoded the start
   state_ = Paused;
   countFileGiven(true);
   postNotify();
   return true;
 }
 
-bool MpvEngine::waitForOpen(int64_t entryId) {
+bool MpvEngine::waitForOpen(int64_t entryId, bool* decoded) {
   QElapsedTimer clock;
   clock.start();
-  bool started = false;
+  bool started = false, loaded = false;
   for (;;) {
     const qint64 remaining = options_.openTimeoutMs - clock.elapsed();
-    if (remaining <= 0) return false;
+    // A file that loaded but is slow to decode its start counts as open.
+    if (remaining <= 0) return loaded;
     const mpv_event* event = mpv_wait_event(mpv_, remaining / 1000.0);
     switch (event->event_id) {
       case MPV_EVENT_START_FILE: {
@@ -249,7 +304,20 @@ bool MpvEngine::waitForOpen(int64_t entryId) {
         break;
       }
       case MPV_EVENT_FILE_LOADED:
-        if (started) return true;
+        // Loaded is playable once a decoder is set up for one of its streams.
+        // A file none of whose streams mpv can decode (a video codec tag it
+        // does not know) has none here and ends next with an error: wait for
+        // that, or for its start decoded after all. Waiting for the start of
+        // every file would hold the window while mpv shows its first frame.
+        if (!started) break;
+        loaded = true;
+        if (hasDecoder("audio-codec") || hasDecoder("video-codec")) return true;
+        break;
+      case MPV_EVENT_PLAYBACK_RESTART:
+        if (loaded) {
+          *decoded = true;
+          return true;
+        }
         break;
       case MPV_EVENT_SHUTDOWN:
         return false;
@@ -260,8 +328,16 @@ bool MpvEngine::waitForOpen(int64_t entryId) {
   }
 }
 
+bool MpvEngine::hasDecoder(const char* property) {
+  char* value = mpv_get_property_string(mpv_, property);
+  const bool set = value && *value;
+  mpv_free(value);
+  return set;
+}
+
 void MpvEngine::unloadFile() {
   if (midi_) midi_->clear();
+  stopDraining();
   fileOpen_ = false;
   tags_ = {};
   entryId_ = -1;
@@ -319,9 +395,10 @@ bool MpvEngine::stop() {
     if (mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused) < 0 || !seekTo(0.0)) return false;
     return true;
   }
+  stopDraining();
   if (mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused) < 0) return false;
-  seekTo(0.0);
   setState(Stopped);
+  seekTo(0.0);
   return true;
 }
 
@@ -331,6 +408,9 @@ bool MpvEngine::pause() {
   const double here = getPosition().value_or(basePosition_);
   int paused = 1;
   if (mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused) < 0) return false;
+  // A pause in the last buffered moments is no end of the file: play() goes
+  // on, and mpv's own pause at the end then ends it.
+  stopDraining();
   // The position stands still from here until play().
   basePosition_ = here;
   baseClock_.restart();
@@ -344,7 +424,9 @@ std::optional<double> MpvEngine::getPosition() {
   if (state_ == Playing && !seekPending_) {
     const double ahead = static_cast<double>(baseClock_.nsecsElapsed()) / 1e9 * speed_;
     // Reports from mpv may land a little behind the clock; do not step back.
-    position = std::max(basePosition_ + std::min(ahead, kMaxExtrapolation), lastReported_);
+    // While the output drains mpv reports nothing new, and the clock runs on
+    // to the end.
+    position = std::max(basePosition_ + (draining_ ? ahead : std::min(ahead, kMaxExtrapolation)), lastReported_);
   }
   if (duration_) position = std::min(position, *duration_);
   position = std::max(position, 0.0);
@@ -364,6 +446,13 @@ bool MpvEngine::seekTo(double seconds) {
   const QByteArray target = QByteArray::number(seconds, 'f', 6);
   if (!command({"seek", target.constData(), "absolute+exact"})) return false;
   ++seeks_;
+  stopDraining();
+  if (state_ == Playing) {
+    // Back into the file near its end (a Loop): should mpv have paused itself
+    // at the end just now, it plays on from the target.
+    int paused = 0;
+    mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused);
+  }
   playedToEnd_ = false;
   rebasePosition(seconds);
   seekPending_ = true;

@@ -27,8 +27,11 @@ class MidiSource;
 //   the start with its duration known, and posts the notification. A path
 //   that fails closes whatever was open before, so play() then fails too.
 // - The notification comes after an open (after a pause for a file that
-//   failed to open) and after playback stops; starting to play posts none.
-// - The end of the file is a stop (state 0) at the end with the file open;
+//   failed to open, once, also when a track was playing) and after playback
+//   stops; starting to play posts none. A file that loads but has no stream
+//   mpv can decode has failed to open.
+// - The end of the file is a stop (state 0) at the end with the file open,
+//   once mpv has played out what it holds buffered (its keep-open pause);
 //   play() then starts over. stop() pauses and rewinds; on a stopped engine
 //   it rewinds only a file that played to its end, once, and posts nothing.
 // - pause() holds a playing file where it is (state 1) and posts nothing;
@@ -94,8 +97,12 @@ class MpvEngine : public QObject, public MediaEngine {
   static void onWakeup(void* self);
   void drainEvents();
   void handleEvent(const mpv_event& event);
-  // Waits for the entry just loaded to open or fail; false on failure or timeout.
-  bool waitForOpen(int64_t entryId);
+  // Waits for the entry just loaded to open with a decoder for one of its
+  // streams (or its start decoded), or fail; false on failure, or on a
+  // timeout before it loaded. decoded: mpv has decoded the start.
+  bool waitForOpen(int64_t entryId, bool* decoded);
+  // Whether mpv names a decoder in that property ("audio-codec", "video-codec").
+  bool hasDecoder(const char* property);
   void unloadFile();
   void setState(PlayState state);
   void postNotify();
@@ -103,12 +110,16 @@ class MpvEngine : public QObject, public MediaEngine {
   bool seekTo(double seconds);
   void rebasePosition(double seconds);
   void readTags();
+  void checkPlayedOut();
+  void endOfFile();
+  void stopDraining();
 
   mpv_handle* mpv_ = nullptr;
   MpvEngineOptions options_;
   // Destroyed after mpv, which closes the streams it serves.
   std::unique_ptr<MidiSource> midi_;
   QTimer failedOpenNotify_;
+  QTimer playOutPatience_;
   std::atomic<bool> drainQueued_{false};
 
   bool fileOpen_ = false;
@@ -117,6 +128,9 @@ class MpvEngine : public QObject, public MediaEngine {
   PlayState state_ = Stopped;
   std::optional<double> duration_;
   bool atEnd_ = false;
+  // mpv reported the end of the file while playing; what it holds buffered
+  // is still being played out.
+  bool draining_ = false;
   bool videoShown_ = false;
   bool videoTrack_ = false;
   // Position model: the last position mpv reported (or a seek target while the

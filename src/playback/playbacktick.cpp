@@ -5,10 +5,13 @@
 #include "karaoke/cuestore.h"
 #include "playback/mediaengine.h"
 #include "playback/transport.h"
+#include "playback/watchedengine.h"
+
+#include <cmath>
 
 namespace tunorama {
 
-PlaybackTick::PlaybackTick(MainWindowState& state, MediaEngine& engine, CueStore& cues,
+PlaybackTick::PlaybackTick(MainWindowState& state, WatchedEngine& engine, CueStore& cues,
                            Transport& transport)
     : state_(state), engine_(engine), cues_(cues), transport_(transport) {}
 
@@ -50,7 +53,15 @@ void PlaybackTick::fitBarsToTrack() {
       if (const auto whole = toWholeSeconds(*d)) bar->setUpper(*whole);
     }
   }
-  if (newFile) state_.selEnd.set(state_.selEnd.upper());
+  if (!newFile) return;
+  // Play opens the current entry again: the same file keeps its play window.
+  const QString path = engine_.openedPath();
+  const std::optional<double> duration = engine_.getDuration();
+  const bool sameFile = !path.isEmpty() && path == fittedPath_ && duration.has_value() == fittedDuration_.has_value() &&
+                        (!duration || std::abs(*duration - *fittedDuration_) < 1e-3);
+  fittedPath_ = path;
+  fittedDuration_ = duration;
+  if (!sameFile) state_.selEnd.set(state_.selEnd.upper());
 }
 
 void PlaybackTick::onPlayerNotify() {

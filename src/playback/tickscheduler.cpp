@@ -16,6 +16,13 @@ constexpr int kMarginMs = 1;
 // The longest a playing engine goes without a run, in case its clock drifts
 // from the prediction.
 constexpr int kLongestWaitMs = 1000;
+// The every-millisecond poll's pace: no run follows another sooner by its
+// own deadline.
+constexpr int kShortestWaitMs = 1;
+// Loop with an empty play window (Select Start at or past Select End) sends
+// playback back to Select Start on every run; this far apart, so a playing
+// engine is not sought again and again.
+constexpr int kEmptyLoopWaitMs = 100;
 }  // namespace
 
 TickScheduler::TickScheduler(MainWindowState& state, WatchedEngine& engine, PlaybackTick& tick)
@@ -30,6 +37,9 @@ TickScheduler::TickScheduler(MainWindowState& state, WatchedEngine& engine, Play
   state_.loopMode.subscribe(request);
   state_.selectedTrack.subscribe(request);
   state_.positionText.subscribe(request);
+  // A thumb moved without a seek (a click on the arrows or the trough) is put
+  // back to the position.
+  state_.progress.subscribe(request);
   state_.cueFrames.subscribe(request);
   state_.cueCaptions.subscribe(request);
 }
@@ -90,7 +100,12 @@ void TickScheduler::scheduleNext() {
     timer_.stop();
     return;
   }
-  timer_.start(std::min(delayToNextChange(*position, state_.selEnd, engine_.rate()), kLongestWaitMs));
+  if (state_.loopMode && state_.selStart >= state_.selEnd) {
+    timer_.start(kEmptyLoopWaitMs);
+    return;
+  }
+  timer_.start(std::clamp(delayToNextChange(*position, state_.selEnd, engine_.rate()), kShortestWaitMs,
+                          kLongestWaitMs));
 }
 
 int TickScheduler::delayToNextChange(double position, int selEnd, double rate) {

@@ -5,10 +5,13 @@
 // the tick runs
 // - at once (from the event queue) after anything it reads changed: an engine
 //   command or notification, the play window, Loop, the selection, the cue
-//   lists, and the position text it has just written (its caption is looked
-//   up on the next run, as the 1 ms poll did a millisecond later);
+//   lists, the Progress bar (a thumb moved without a seek goes back to the
+//   position), and the position text it has just written (its caption is
+//   looked up on the next run, as the 1 ms poll did a millisecond later);
 // - while playing, when the rounded position next changes or Select End is
-//   reached, whichever comes first, scaled by the speed.
+//   reached, whichever comes first, scaled by the speed, but never sooner
+//   than a millisecond after the last run, and with Loop on and an empty play
+//   window (nothing between Select Start and Select End) every 100 ms.
 // When nothing plays no timer runs at all. The every-millisecond poll stays
 // as a mode, to compare against.
 #include <QObject>

@@ -1,6 +1,6 @@
 // MIDI files: the parser's timing and its refusals, the WAV stream FluidSynth
 // renders into, and MIDI files played through the real MpvEngine (null audio)
-// and the wired core with its 1 ms tick, on songs the tests write themselves.
+// and the wired core with its tick, on songs the tests write themselves.
 #include "app/playercore.h"
 #include "playback/midifile.h"
 #include "playback/midirender.h"
@@ -307,7 +307,7 @@ TEST_F(MidiEngineTest, ThePrivateStreamAddressIsOnlyEverAPath) {
   EXPECT_NEAR(engine->getDuration().value_or(0), 3.0, 0.1);
 }
 
-// ---- Through the wired core with the 1 ms tick ---------------------------
+// ---- Through the wired core and its tick ---------------------------------
 
 // Plays through the wired core with Click to play off, as the tests select
 // entries only to make them current.

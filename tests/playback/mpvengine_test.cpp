@@ -53,8 +53,13 @@ class MpvEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ensureApp();
+    makeEngine(MpvEngineOptions{}.failedOpenPauseMs);
+  }
+
+  void makeEngine(int failedOpenPauseMs) {
     MpvEngineOptions options;
     options.nullAudio = true;
+    options.failedOpenPauseMs = failedOpenPauseMs;
     engine = std::make_unique<MpvEngine>(options);
     ASSERT_TRUE(engine->isValid());
     engine->setNotifyHandler([this] {
@@ -115,7 +120,8 @@ TEST_P(MpvEngineFormatTest, OpensWithItsDurationAndPlaysToTheEnd) {
   EXPECT_EQ(engine->getPlayState(), Paused);
   ASSERT_TRUE(engine->getDuration());
   EXPECT_NEAR(*engine->getDuration(), 1.0, GetParam().durationTolerance);
-  EXPECT_NEAR(position(), 0.0, 1e-9);
+  // At the start, give or take mpv's first timestamp.
+  EXPECT_LT(position(), 0.05);
 
   ASSERT_TRUE(engine->play());
   ASSERT_TRUE(runUntil([&] { return position() > 0.3; })) << "the clock runs without a sound device";
@@ -368,9 +374,11 @@ TEST_F(MpvEngineTest, BadPathsFailCleanlyAndAGoodFilePlaysAfterwards) {
       dir.file("tone.cue"),
   };
 
+  makeEngine(50);
   for (const QString& bad : cases) {
     SCOPED_TRACE(bad.toStdString());
-    // A failed open also ends what played before, with a notification.
+    // A failed open also ends what played before, with one notification
+    // after the pause.
     open(other);
     ASSERT_TRUE(engine->play());
     notifiedStates.clear();
@@ -379,7 +387,8 @@ TEST_F(MpvEngineTest, BadPathsFailCleanlyAndAGoodFilePlaysAfterwards) {
     EXPECT_EQ(engine->getPlayState(), Stopped);
     EXPECT_FALSE(engine->getDuration());
     EXPECT_FALSE(engine->play());
-    runFor(50);
+    ASSERT_TRUE(runUntil([&] { return !notifiedStates.empty(); }));
+    runFor(150);
     EXPECT_EQ(notifiedStates, std::vector<int>{Stopped});
     int64_t entries = -1;
     mpv_get_property(engine->handle(), "playlist-count", MPV_FORMAT_INT64, &entries);
@@ -420,7 +429,8 @@ TEST_F(MpvEngineTest, OddFileNamesAreOpenedAsPlainFiles) {
     SCOPED_TRACE(name.toStdString());
     ASSERT_TRUE(QFile::copy(good, dir.file(name)));
     open(name);
-    EXPECT_NEAR(position(), 0.0, 1e-9);
+    // Taken as an option, the name would have started playback at 1 s.
+    EXPECT_LT(position(), 0.5);
     EXPECT_EQ(mpvString(*engine, "path"), dir.file(name));
   }
 }

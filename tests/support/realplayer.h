@@ -1,6 +1,7 @@
 #pragma once
 // The wired core with the real libmpv engine (null audio), driven by the
-// 1 ms tick on a real event loop, for tests that play generated files.
+// tick scheduler as the program runs it, on a real event loop, for tests that
+// play generated files.
 #include "app/playercore.h"
 #include "playback/mpvengine.h"
 #include "support/testutil.h"
@@ -17,8 +18,9 @@ struct RealPlayer {
   std::unique_ptr<PlayerCore> core;
   QStringList shownPositions;  // every value positionText took
 
-  // The tick polls every millisecond unless told to run at its deadlines.
-  explicit RealPlayer(TickScheduler::Mode mode = TickScheduler::Mode::EveryMillisecond);
+  // The tick runs at its deadlines, as in the program; the every-millisecond
+  // poll is there for tests that compare the two.
+  explicit RealPlayer(TickScheduler::Mode mode = TickScheduler::Mode::Deadlines);
   MainWindowState& s() { return core->state; }
   // Appends the file at path to the playlist.
   void add(const QString& path);

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace tunorama;
@@ -55,6 +56,7 @@ class EndToEndTest : public QObject {
  private slots:
   void playsAuthorsCuesAndRestoresThem();
   void movingAStampedEntryKeepsEveryEntrysCueFiles();
+  void playButtonAndF5KeepThePlayWindowAndPlayToTheEnd();
 };
 
 void EndToEndTest::playsAuthorsCuesAndRestoresThem() {
@@ -138,6 +140,102 @@ void EndToEndTest::movingAStampedEntryKeepsEveryEntrysCueFiles() {
   QVERIFY(question->answered);
   QCOMPARE(readBytes(wd.file("next.wav.krk1")), QByteArray("0\r\n"));
   QCOMPARE(readBytes(wd.file("song.wav.krk1")), QByteArray("3\r\n1\r\n"));
+}
+
+// Play and F5 with the play window the user set, the first press and the
+// next: Select End stays where it was typed, a Loop window at the end of the
+// track loops, and a track without a window is heard to its end.
+void EndToEndTest::playButtonAndF5KeepThePlayWindowAndPlayToTheEnd() {
+  TempDir wd(true);
+  QVERIFY(prepareWorkingDir(wd));
+  Run run;
+  QApplication::setActiveWindow(run.window.get());
+  QVERIFY(QTest::qWaitForWindowActive(run.window.get()));
+  MainWindowState& s = run.core.state;
+  QVERIFY(s.clickToPlay.get());
+  run.click("Check4");  // Click to play off
+  run.clickEntry(0);    // the 4 s song, selected without playing
+  QCOMPARE(run.engine.getPlayState().value_or(-1), int(Stopped));
+
+  struct Press {
+    const char* what;
+    std::function<void()> press;
+  };
+  const Press presses[] = {
+      {"Play", [&] { run.click("Command6"); }},
+      {"F5", [&] { QTest::keyClick(run.window.get(), Qt::Key_F5); }},
+  };
+  auto playing = [&] { return run.engine.getPlayState().value_or(-1) == Playing; };
+  auto stopped = [&] { return run.engine.getPlayState().value_or(-1) == Stopped; };
+  auto typeInto = [&](const char* box, const char* text) {
+    auto* edit = run.child<QLineEdit>(box);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromLatin1(text));
+  };
+  // Played once to fit the bars to the song, then stopped.
+  run.click("Command6");
+  QVERIFY(runUntil([&] { return playing() && s.selEnd.upper() == 4 && s.selEnd == 4; }));
+  run.click("Command7");
+  QVERIFY(runUntil(stopped));
+
+  // A window 0..2: each press plays it and stops at Select End.
+  typeInto("Text4", "02");
+  QCOMPARE(s.selEnd.get(), 2);
+  for (const Press& p : presses) {
+    for (int pass = 0; pass < 2; ++pass) {
+      const QString what = QStringLiteral("%1, press %2").arg(p.what).arg(pass + 1);
+      p.press();
+      QVERIFY2(runUntil(playing), qPrintable(what));
+      QVERIFY2(runUntil([&] { return run.shownPosition() == "2"; }), qPrintable(what));
+      QVERIFY2(runUntil(stopped), qPrintable(what));
+      QVERIFY2(s.selEnd == 2, qPrintable(what));
+      QCOMPARE(run.child<QLineEdit>("Text4")->text(), QString("2"));
+    }
+  }
+
+  // Loop over the song's last second, 3..4: it goes back to 3 pass after pass.
+  typeInto("Text4", "04");
+  typeInto("Text3", "3");
+  run.click("Check1");
+  QVERIFY(s.loopMode.get());
+  QStringList shown;
+  s.positionText.subscribe([&] {
+    if (shown.isEmpty() || shown.last() != s.positionText.get()) shown << s.positionText.get();
+  });
+  for (const Press& p : presses) {
+    p.press();
+    QVERIFY2(runUntil([&] { return playing() && run.shownPosition() == "3"; }), p.what);
+    shown = QStringList{"3"};
+    bool left = false;
+    QVERIFY2(runUntil([&] {
+      left = left || !playing();
+      return left || shown.size() >= 5;
+    }), p.what);
+    QVERIFY2(!left, qPrintable(shown.join(' ')));
+    QCOMPARE(shown.mid(0, 5), (QStringList{"3", "4", "3", "4", "3"}));
+    run.click("Command7");
+    QVERIFY(runUntil(stopped));
+  }
+
+  // Without Loop and with the whole song as the window, each press plays it
+  // to its end: the last position while playing is the song's length.
+  run.click("Check1");
+  typeInto("Text3", "0");
+  for (const Press& p : presses) {
+    for (int pass = 0; pass < 2; ++pass) {
+      const QString what = QStringLiteral("%1, press %2").arg(p.what).arg(pass + 1);
+      p.press();
+      QVERIFY2(runUntil(playing), qPrintable(what));
+      double last = -1;
+      QVERIFY2(runUntil([&] {
+        if (playing()) last = run.engine.getPosition().value_or(-1);
+        return stopped();
+      }), qPrintable(what));
+      QVERIFY2(qAbs(last - 4.0) < 0.1, qPrintable(what + QStringLiteral(": %1").arg(last)));
+      QVERIFY2(s.selEnd == 4, qPrintable(what));
+    }
+  }
+  run.window->close();
 }
 
 QTEST_MAIN(EndToEndTest)
