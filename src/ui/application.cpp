@@ -135,7 +135,8 @@ int runTunorama(int argc, char** argv, const RunOptions& options) {
     window.raise();
     window.activateWindow();
   };
-  hooks.quit = [&window] { window.close(); };
+  // A request from outside the window, like a signal: nothing asks, nothing blocks.
+  hooks.quit = [&window] { window.closeWithoutQuestions(); };
   hooks.openFiles = [&core](const QStringList& paths) { return core.openFiles(paths).refused; };
   MprisService desktop(mpris, hooks);
   // The desktop's logout and shutdown, and the signals that ask a process to

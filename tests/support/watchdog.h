@@ -47,6 +47,9 @@ class Watchdog {
   void watch() {
     while (!stop_) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      // Stopped while asleep: the test is over, and its last moments (its
+      // clean-up, which runs no event loop) are nothing to watch.
+      if (stop_) break;
       if (nowMs() - last_ <= stallMs_) continue;
       std::string what;
       {
