@@ -20,6 +20,14 @@ PlayerCore::PlayerCore(MediaEngine& engine, Prompt& prompt, EventPump& pump)
   state.selStartText.subscribe([this] { tick_.onSelStartTextChanged(); });
   state.selEndText.subscribe([this] { tick_.onSelEndTextChanged(); });
   state.positionText.subscribe([this] { tick_.onPositionTextChanged(); });
+  state.frameText.subscribe([this] { state.frameFromTick = false; });
+  cues_.subscribeReplaced([this] { lyrics_.forgetHistory(); });
+  // Add stamps the media time of the press, while a track plays or is held.
+  lyrics_.setPositionSource([this]() -> std::optional<double> {
+    const auto playState = watched_.getPlayState();
+    if (!playState || *playState == Stopped) return std::nullopt;
+    return watched_.getPosition();
+  });
   watched_.setNotifyHandler([this] {
     scheduler_.tickNow();
     tick_.onPlayerNotify();

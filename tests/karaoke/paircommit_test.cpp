@@ -89,7 +89,7 @@ TEST_P(PairCommitKill, NextLoadGivesAWholePairAndNoLeftovers) {
   ASSERT_TRUE(writeBytes(wd.file(".other.mp3.krk1.1a2b3c"), "x\r\n"));
   MainWindowState state;
   FakePrompt prompt;
-  CueStore store(state, prompt);
+  CueStore store(state);
   const QString base = QStringLiteral("song.mp3.krk");
   state.cueFrames.assign(kOldFrames);
   state.cueCaptions.assign(kOldCaptions);
@@ -145,7 +145,7 @@ TEST(LineFileCommit, SymbolicLinksAreWrittenThrough) {
   ASSERT_EQ(::symlink("kept/real2", "song.krk2"), 0);
   MainWindowState state;
   FakePrompt prompt;
-  CueStore store(state, prompt);
+  CueStore store(state);
   state.cueFrames.assign({"4", "9"});
   state.cueCaptions.assign({"four", "nine"});
   ASSERT_TRUE(store.saveCues("song.krk").ok);
