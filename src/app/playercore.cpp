@@ -1,6 +1,9 @@
 #include "app/playercore.h"
 
+#include "karaoke/cuetimes.h"
 #include "playback/mediaengine.h"
+
+#include <algorithm>
 #include "playlist/playlistedit.h"
 
 namespace tunorama {
@@ -33,6 +36,16 @@ PlayerCore::PlayerCore(MediaEngine& engine, Prompt& prompt, EventPump& pump)
     tick_.onPlayerNotify();
     scheduler_.requestTick();
   });
+}
+
+void PlayerCore::playFromCue(int i) {
+  if (!state.cueFrames.has(i)) return;
+  const auto time = cueHundredths(state.cueFrames.at(i), state.cueTimes.value(i).value_or(QString()));
+  if (!time) return;
+  const double from = std::max(0.0, double(*time) / 100.0 - kLeadInSeconds);
+  const auto playState = watched_.getPlayState();
+  if (!playState || *playState != Playing) transport_.playCurrent();
+  watched_.setPosition(from);
 }
 
 void PlayerCore::newPlaylist() { tunorama::newPlaylist(state, prompt_); }

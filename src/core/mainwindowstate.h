@@ -34,6 +34,9 @@ struct MainWindowState {
   int lyricPos = 0;
   ObservedText pendingCaption{QStringLiteral("Testing 123")};
   ObservedText frameText{QStringLiteral("0")};
+  // The line that follows the pending one: what the next read would give,
+  // shown beside it so the timer sees what comes.
+  ObservedText nextCaption;
   // Precise times of the cues in hundredths of a second (karaoke/cuetimes.h),
   // index-aligned with cueFrames: an empty text for a cue without one.
   ObservedList cueTimes;

@@ -50,6 +50,14 @@ QString cueLabel(const QString& frame, const QString& time) {
   return h ? preciseLabel(*h) : frame;
 }
 
+std::optional<qint64> cueHundredths(const QString& frame, const QString& time) {
+  if (const auto h = parseHundredths(time)) return h;
+  if (frame.isEmpty() || (frame.size() > 1 && frame.startsWith(u'0'))) return std::nullopt;
+  const auto seconds = parseHundredths(frame);
+  if (!seconds || *seconds > 32767) return std::nullopt;
+  return *seconds * 100;
+}
+
 QStringList checkedCueTimes(const QStringList& frames, const QStringList& lines) {
   QStringList none;
   for (qsizetype i = 0; i < frames.size(); ++i) none << QString();

@@ -35,6 +35,11 @@ QString preciseLabel(qint64 hundredths);
 // What the frames list shows for cue i: its precise time, else its frame.
 QString cueLabel(const QString& frame, const QString& time);
 
+// The time of a cue in hundredths: its precise time, else its frame as whole
+// seconds when the frame is the plain digits the tick shows ("05" or "x" were
+// typed and give nothing).
+std::optional<qint64> cueHundredths(const QString& frame, const QString& time);
+
 // The times read from a times file for these frames: lines taken only when
 // there is one a frame and every time rounds to its frame; otherwise, or
 // for a malformed line, every cue gets an empty time.

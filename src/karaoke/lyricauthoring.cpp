@@ -15,7 +15,9 @@
 namespace tunorama {
 
 LyricAuthoring::LyricAuthoring(MainWindowState& state, EventPump& pump, Prompt& prompt)
-    : state_(state), pump_(pump), prompt_(prompt) {}
+    : state_(state), pump_(pump), prompt_(prompt) {
+  showNextLine();
+}
 
 namespace {
 
@@ -93,6 +95,7 @@ bool LyricAuthoring::loadLyricText(const QString& dir, const QString& name) {
   state_.lyricText = std::move(text);
   state_.lyricPos = 0;
   ++textsLoaded_;
+  showNextLine();
   state_.lyricLoaded = true;
   if (cut) {
     state_.playerMessage =
@@ -132,6 +135,15 @@ void LyricAuthoring::readLyricLine() {
     state_.lyricPos = pos + 1;
   }
   state_.pendingCaption = collected;
+  showNextLine();
+}
+
+void LyricAuthoring::showNextLine() {
+  const QString& text = state_.lyricText;
+  const qsizetype pos = std::clamp<qsizetype>(state_.lyricPos, 0, text.size());
+  qsizetype end = text.indexOf(u'\r', pos);
+  if (end < 0) end = text.size();
+  state_.nextCaption = text.mid(pos, end - pos);
 }
 
 void LyricAuthoring::skipLyricLine() {
@@ -180,13 +192,8 @@ void LyricAuthoring::alignTimes() {
 }
 
 std::optional<qint64> LyricAuthoring::cueTime(int i) const {
-  if (const auto h = parseHundredths(state_.cueTimes.value(i).value_or(QString()))) return h;
-  const QString frame = state_.cueFrames.value(i).value_or(QString());
-  // Only the digits the tick shows: "05" or " 5" were typed and mean no time.
-  if (frame.isEmpty() || (frame.size() > 1 && frame.startsWith(u'0'))) return std::nullopt;
-  const auto seconds = parseHundredths(frame);
-  if (!seconds || *seconds > 32767) return std::nullopt;
-  return *seconds * 100;
+  return cueHundredths(state_.cueFrames.value(i).value_or(QString()),
+                       state_.cueTimes.value(i).value_or(QString()));
 }
 
 void LyricAuthoring::setCueTime(int i, qint64 hundredths) {

@@ -108,8 +108,14 @@ class LyricAuthoring {
   // Undo and Redo of Add, Skip, Remove and Remove All (and the timing
   // commands): the lists, the selected cue, the lyric cursor and the pending
   // line come back. Undo of an Add brings its line back as the pending one.
-  void undo() { history_.undo(textsLoaded_); }
-  void redo() { history_.redo(textsLoaded_); }
+  void undo() {
+    history_.undo(textsLoaded_);
+    showNextLine();
+  }
+  void redo() {
+    history_.redo(textsLoaded_);
+    showNextLine();
+  }
   // Empties the history: other cues replaced the lists.
   void forgetHistory() { history_.clear(); }
   const CueHistory& history() const { return history_; }
@@ -124,6 +130,8 @@ class LyricAuthoring {
     if (history_.generation() == generation) history_.record(before, textsLoaded_);
   }
   void addCueNow();
+  // Puts the line after the cursor into state.nextCaption.
+  void showNextLine();
   // Gives cue i the time hundredths (and the frame that goes with it).
   void setCueTime(int i, qint64 hundredths);
   // The time of cue i in hundredths, when it has one.

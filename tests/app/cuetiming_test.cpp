@@ -149,4 +149,63 @@ TEST(CueTiming, EveryCommandUndoesAndRedoes) {
   EXPECT_FALSE(p.s().canRedoCues.get());
 }
 
+// The line after the pending one follows every read, load and Undo.
+TEST(CueTiming, TheNextLineFollowsTheCursor) {
+  TempDir wd(true);
+  HeadlessProgram p;
+  LyricAuthoring& l = p.core.lyrics();
+  EXPECT_EQ(p.s().nextCaption.get(), "Please Load a text file");
+  ASSERT_TRUE(writeBytes(wd.file("lyrics.txt"), "one\r\ntwo\r\nthree\r\n"));
+  ASSERT_TRUE(l.loadLyricText(wd.path(), "lyrics.txt"));
+  EXPECT_EQ(p.s().nextCaption.get(), "one");
+  l.skipLyricLine();
+  EXPECT_EQ(p.s().pendingCaption.get(), "one");
+  EXPECT_EQ(p.s().nextCaption.get(), "two");
+  l.addCue();
+  EXPECT_EQ(p.s().nextCaption.get(), "three");
+  l.undo();
+  EXPECT_EQ(p.s().pendingCaption.get(), "one");
+  EXPECT_EQ(p.s().nextCaption.get(), "two");
+  l.skipLyricLine();
+  l.skipLyricLine();
+  EXPECT_EQ(p.s().pendingCaption.get(), "three");
+  EXPECT_EQ(p.s().nextCaption.get(), "") << "past the last line nothing comes";
+}
+
+// Play from a cue goes to 2 s before its time, starting a stopped or held
+// track; a cue without a time does nothing.
+TEST(CueTiming, PlayFromACueStartsTwoSecondsBeforeIt) {
+  struct Case {
+    const char* what;
+    int playState;
+    int cue;
+    const char* calls;  // the engine calls it makes, after the set-up's
+  } const cases[] = {
+      {"precise, playing", Playing, 0, "setPosition(5.3)"},
+      {"whole second, playing", Playing, 1, "setPosition(7)"},
+      {"near the start", Playing, 2, "setPosition(0)"},
+      {"a typed frame", Playing, 3, ""},
+      {"no such cue", Playing, 9, ""},
+      {"stopped", Stopped, 0, "play,setPosition(5.3)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir wd(true);
+    HeadlessProgram p;
+    p.s().trackNames.append("song.mp3");
+    p.s().trackDirs.append(wd.slashed());
+    p.s().cueFrames.assign({"7", "9", "1", "x"});
+    p.s().cueTimes.assign({"730", "", "150", ""});
+    p.engine.playState = c.playState;
+    p.engine.calls.clear();
+    p.core.playFromCue(c.cue);
+    QStringList made;
+    for (const QString& call : p.engine.calls) {
+      if (call.startsWith("play(")) made << "play";
+      if (call.startsWith("setPosition(")) made << call;
+    }
+    EXPECT_EQ(made.join(','), c.calls);
+  }
+}
+
 }  // namespace

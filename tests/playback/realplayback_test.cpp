@@ -307,3 +307,26 @@ TEST(RealPlayback, AddStampsTheEnginePositionToTheHundredth) {
   EXPECT_EQ(fresh.s().cueTimes.items(), times);
   EXPECT_EQ(fresh.s().cueCaptions.items(), captions);
 }
+
+// Play from a cue on a stopped player starts the entry 2 s before the cue,
+// under the deadline tick, and the cue's caption comes up in the blue line
+// when playback reaches it.
+TEST(RealPlayback, PlayFromACueStartsTwoSecondsBeforeIt) {
+  const auto file = cachedMedia("wav", 20.0);
+  ASSERT_TRUE(file);
+  TempDir dir(true);
+  Player p(TickScheduler::Mode::Deadlines);
+  p.s().lrcBesideSongs = false;
+  p.s().clickToPlay = false;
+  p.add(*file);
+  p.s().cueFrames.assign({"7"});
+  p.s().cueCaptions.assign({"the line"});
+  p.s().cueTimes.assign({"730"});
+  p.core->playFromCue(0);
+  ASSERT_TRUE(runUntil([&] { return p.playState() == Playing; }));
+  const double from = p.engine->getPosition().value_or(-1);
+  EXPECT_GE(from, 5.25);
+  EXPECT_LT(from, 6.5) << "it starts at the lead-in, not at the track's start";
+  ASSERT_TRUE(runUntil([&] { return p.s().captionDisplay.get() == "the line"; }));
+  EXPECT_GE(*p.engine->getPosition(), 6.4);
+}
