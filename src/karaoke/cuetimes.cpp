@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "karaoke/cuetimes.h"
 
+#include "core/wholeseconds.h"
+
 #include <cmath>
 
 namespace tunorama {
@@ -15,6 +17,14 @@ std::optional<qint64> hundredthsOf(double seconds) {
   const double h = std::round(seconds * 100.0);
   if (h > double(kMaxHundredths)) return std::nullopt;
   return qint64(h);
+}
+
+std::optional<qint64> stampOf(double seconds) {
+  auto h = hundredthsOf(seconds);
+  const auto whole = toWholeSeconds(seconds);
+  if (!h || !whole) return std::nullopt;
+  if (frameOfHundredths(*h) != secondsText(*whole)) *h += qint64(*whole) * 100 > *h ? 1 : -1;
+  return h;
 }
 
 std::optional<qint64> parseHundredths(const QString& text) {

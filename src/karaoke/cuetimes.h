@@ -20,6 +20,12 @@ namespace tunorama {
 // negative, non-finite or absurdly large time.
 std::optional<qint64> hundredthsOf(double seconds);
 
+// The stamp of a media time: its hundredths, taken one hundredth towards the
+// tick's second where rounding would otherwise disagree with it (0.501 s
+// shows as second 1 but is 50 hundredths, which round to second 0), so the
+// stamp's frame is always the second the tick showed at that moment.
+std::optional<qint64> stampOf(double seconds);
+
 // The decimal hundredths of a times line or list entry; nothing for an empty
 // or malformed text.
 std::optional<qint64> parseHundredths(const QString& text);

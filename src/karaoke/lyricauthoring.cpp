@@ -171,7 +171,7 @@ void LyricAuthoring::addCue() {
 void LyricAuthoring::addCueNow() {
   std::optional<qint64> precise;
   if (state_.frameFromTick && position_) {
-    if (const auto seconds = position_()) precise = hundredthsOf(*seconds);
+    if (const auto seconds = position_()) precise = stampOf(*seconds);
   }
   if (state_.cueFrames.size() < kMaxEntries) {
     alignTimes();
@@ -238,7 +238,7 @@ void LyricAuthoring::restampCue() {
   const int i = state_.selectedCue;
   if (i < 0 || !cuesEditable() || !position_) return;
   const auto seconds = position_();
-  const auto h = seconds ? hundredthsOf(*seconds) : std::nullopt;
+  const auto h = seconds ? stampOf(*seconds) : std::nullopt;
   if (!h) return;
   recorded([&] {
     alignTimes();

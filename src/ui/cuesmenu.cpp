@@ -51,7 +51,10 @@ void addNextLineBox(QMainWindow& window, PlayerCore& core) {
   p.setColor(QPalette::Base, p.color(QPalette::Window));
   next->setPalette(p);
   MainWindowState& s = core.state;
-  follow(next, s.nextCaption, [next](const ObservedText& t) { next->setText(t.get()); });
+  follow(next, s.nextCaption, [next](const ObservedText& t) {
+    next->setText(t.get());
+    next->setCursorPosition(0);  // the start of the line, not its end
+  });
   follow(next, s.karaokeMode, [next](const ObservedFlag& on) { next->setVisible(on.get()); });
 }
 

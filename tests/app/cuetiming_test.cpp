@@ -208,4 +208,25 @@ TEST(CueTiming, PlayFromACueStartsTwoSecondsBeforeIt) {
   }
 }
 
+// A press just past the half second shows the tick's second, not the one
+// its hundredths alone would round to.
+TEST(CueTiming, AStampsFrameIsTheSecondTheTickShowed) {
+  const struct {
+    double position;
+    const char* shown;
+    const char* time;
+  } cases[] = {{0.5001, "1", "51"}, {2.5, "2", "250"}, {3.4999, "3", "349"}, {3.5, "4", "350"}, {7.994, "8", "799"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.position);
+    TempDir wd(true);
+    HeadlessProgram p;
+    p.engine.playState = Playing;
+    p.engine.position = c.position;
+    p.s().positionText = c.shown;
+    p.core.lyrics().addCue();
+    EXPECT_EQ(p.s().cueFrames.items(), QStringList{c.shown});
+    EXPECT_EQ(p.s().cueTimes.items(), QStringList{c.time});
+  }
+}
+
 }  // namespace
