@@ -108,9 +108,18 @@ void buildCuesMenu(QMainWindow& window, PlayerCore& core) {
   for (QAction* a : menu->actions()) {
     if (!a->isSeparator()) a->setToolTip(a->text());
   }
-  follow(menu, s.karaokeMode, [menu](const ObservedFlag& on) { menu->setEnabled(on.get()); });
-  follow(undo, s.canUndoCues, [undo](const ObservedFlag& on) { undo->setEnabled(on.get()); });
-  follow(redo, s.canRedoCues, [redo](const ObservedFlag& on) { redo->setEnabled(on.get()); });
+  // Out of karaoke mode neither the menu nor its keys do anything; Undo and
+  // Redo also wait for a step to take back or do again.
+  const auto enable = [menu, undo, redo, &s](const auto&) {
+    const bool on = s.karaokeMode.get();
+    menu->setEnabled(on);
+    for (QAction* a : menu->actions()) a->setEnabled(on);
+    undo->setEnabled(on && s.canUndoCues.get());
+    redo->setEnabled(on && s.canRedoCues.get());
+  };
+  follow(menu, s.karaokeMode, enable);
+  follow(menu, s.canUndoCues, enable);
+  follow(menu, s.canRedoCues, enable);
 
   // A double click or Enter on a cue plays from it.
   for (const char* name : {"List1", "List2"}) {

@@ -545,8 +545,11 @@ void MainWindowTest::cuesMenuTimesThroughItsKeys() {
   auto* menu = r.window->findChild<QMenu*>("cues");
   QVERIFY(menu);
   QVERIFY(!menu->isEnabled());
+  QVERIFY(!r.action("cueadd")->isEnabled());
   r.child<QCheckBox>("Check2")->click();
   QVERIFY(menu->isEnabled());
+  QVERIFY(r.action("cueadd")->isEnabled());
+  QVERIFY2(!r.action("cueundo")->isEnabled(), "nothing to undo yet");
   for (QAction* a : menu->actions()) {
     if (a->isSeparator()) continue;
     QVERIFY2(!a->text().isEmpty() && !a->shortcuts().isEmpty(), qPrintable(a->objectName()));
