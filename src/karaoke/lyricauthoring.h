@@ -108,11 +108,15 @@ class LyricAuthoring {
   // Undo and Redo of Add, Skip, Remove and Remove All (and the timing
   // commands): the lists, the selected cue, the lyric cursor and the pending
   // line come back. Undo of an Add brings its line back as the pending one.
+  // Both are ignored while a read is in progress: the command that reads is
+  // not recorded yet, and the read would move the cursor put back under it.
   void undo() {
+    if (reading_) return;
     history_.undo(textsLoaded_);
     showNextLine();
   }
   void redo() {
+    if (reading_) return;
     history_.redo(textsLoaded_);
     showNextLine();
   }
