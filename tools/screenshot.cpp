@@ -58,14 +58,19 @@ int main(int argc, char** argv) {
   s.loopMode = true;
   s.karaokeMode = true;
   core.tick().onTick();
-  const char* cues[][2] = {{"31", "Out past the lighthouse"}, {"38", "where the grey gulls call"},
-                           {"44", "I left my heart a-sailing"}, {"47", "and never came back at all"}};
+  // Cues stamped to the hundredth, as Add gives them while the song plays.
+  const char* cues[][3] = {{"31", "3112", "Out past the lighthouse"},
+                           {"38", "3847", "where the grey gulls call"},
+                           {"44", "4409", "I left my heart a-sailing"},
+                           {"47", "4662", "and never came back at all"}};
   for (const auto& c : cues) {
     s.cueFrames.append(QString::fromUtf8(c[0]));
-    s.cueCaptions.append(QString::fromUtf8(c[1]));
+    s.cueTimes.append(QString::fromUtf8(c[1]));
+    s.cueCaptions.append(QString::fromUtf8(c[2]));
   }
   core.tick().onTick();
   s.pendingCaption = QStringLiteral("Oh the tide turns slowly");
+  s.nextCaption = QStringLiteral("and the harbour lights burn low");
   s.lyricLoaded = true;  // "Text File loaded!" shows under Load Text File
   window.findChild<QCheckBox*>(QStringLiteral("Check2"))->setChecked(true);
   window.onKaraokeToggled();

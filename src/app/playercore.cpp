@@ -1,6 +1,9 @@
 #include "app/playercore.h"
 
+#include "karaoke/cuetimes.h"
 #include "playback/mediaengine.h"
+
+#include <algorithm>
 #include "playlist/playlistedit.h"
 
 namespace tunorama {
@@ -20,11 +23,29 @@ PlayerCore::PlayerCore(MediaEngine& engine, Prompt& prompt, EventPump& pump)
   state.selStartText.subscribe([this] { tick_.onSelStartTextChanged(); });
   state.selEndText.subscribe([this] { tick_.onSelEndTextChanged(); });
   state.positionText.subscribe([this] { tick_.onPositionTextChanged(); });
+  state.frameText.subscribe([this] { state.frameFromTick = false; });
+  cues_.subscribeReplaced([this] { lyrics_.forgetHistory(); });
+  // Add stamps the media time of the press, while a track plays or is held.
+  lyrics_.setPositionSource([this]() -> std::optional<double> {
+    const auto playState = watched_.getPlayState();
+    if (!playState || *playState == Stopped) return std::nullopt;
+    return watched_.getPosition();
+  });
   watched_.setNotifyHandler([this] {
     scheduler_.tickNow();
     tick_.onPlayerNotify();
     scheduler_.requestTick();
   });
+}
+
+void PlayerCore::playFromCue(int i) {
+  if (!state.cueFrames.has(i)) return;
+  const auto time = cueHundredths(state.cueFrames.at(i), state.cueTimes.value(i).value_or(QString()));
+  if (!time) return;
+  const double from = std::max(0.0, double(*time) / 100.0 - kLeadInSeconds);
+  const auto playState = watched_.getPlayState();
+  if (!playState || *playState != Playing) transport_.playCurrent();
+  watched_.setPosition(from);
 }
 
 void PlayerCore::newPlaylist() { tunorama::newPlaylist(state, prompt_); }

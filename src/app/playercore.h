@@ -43,6 +43,13 @@ class PlayerCore {
   void moveTrackUp();
   void moveTrackDown();
 
+  // Play from a cue: playback of the current entry goes to 2 s before cue
+  // i's time (its start for an earlier cue), so the timer hears the lead-in
+  // and sees the line come up; a stopped or held track starts playing. A cue
+  // without a time (a typed frame that is no second) does nothing.
+  static constexpr double kLeadInSeconds = 2.0;
+  void playFromCue(int i);
+
   // Files from outside the window (the command line, a second start of the
   // program, the desktop's media controls): appended in the order given (a
   // playlist file as its entries, a folder refused), then the first of them

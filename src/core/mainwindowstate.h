@@ -34,6 +34,20 @@ struct MainWindowState {
   int lyricPos = 0;
   ObservedText pendingCaption{QStringLiteral("Testing 123")};
   ObservedText frameText{QStringLiteral("0")};
+  // The line that follows the pending one: what the next read would give,
+  // shown beside it so the timer sees what comes.
+  ObservedText nextCaption;
+  // Precise times of the cues in hundredths of a second (karaoke/cuetimes.h),
+  // index-aligned with cueFrames: an empty text for a cue without one.
+  ObservedList cueTimes;
+  // What the frames list shows: a cue's precise time ("12.34"), else its frame.
+  ObservedList cueLabels;
+  // Whether frameText still holds what the tick last wrote there, not a
+  // frame typed by hand: only then does Add stamp the engine's position too.
+  bool frameFromTick = false;
+  // Whether the cue history has a step to undo or redo (karaoke/cuehistory.h).
+  ObservedFlag canUndoCues{false};
+  ObservedFlag canRedoCues{false};
   ObservedText captionDisplay{QStringLiteral("Karaoke")};
   QString cueBase;  // the lists' owner (see CueStore); empty: they belong to nothing
   // The media file of the owner's entry, where its LRC file lies beside it;

@@ -3,6 +3,7 @@
 #include "core/linefile.h"
 #include "core/mainwindowstate.h"
 #include "core/services.h"
+#include "karaoke/cuetimes.h"
 #include "karaoke/lrcfile.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,9 @@ QString oneLine(QString text) {
 CueStore::CueStore(MainWindowState& state) : state_(state) {
   state_.cueFrames.subscribe([this] { onListsChanged(); });
   state_.cueCaptions.subscribe([this] { onListsChanged(); });
+  state_.cueTimes.subscribe([this] { onListsChanged(); });
+  state_.cueFrames.subscribe([this] { refreshLabels(); });
+  state_.cueTimes.subscribe([this] { refreshLabels(); });
   state_.lrcBesideSongs.subscribe([this] { onLrcOptionChanged(); });
   autosave_.setSingleShot(true);
   autosave_.setInterval(kAutosaveDelayMs);
@@ -74,6 +78,15 @@ void CueStore::onListsChanged() {
   if (QCoreApplication::instance()) autosave_.start();
 }
 
+void CueStore::refreshLabels() {
+  const QStringList& frames = state_.cueFrames.items();
+  QStringList labels;
+  labels.reserve(frames.size());
+  for (int i = 0; i < frames.size(); ++i)
+    labels << cueLabel(frames.at(i), state_.cueTimes.value(i).value_or(QString()));
+  if (labels != state_.cueLabels.items()) state_.cueLabels.assign(std::move(labels));
+}
+
 void CueStore::onLrcOptionChanged() {
   if (!state_.lrcBesideSongs || state_.cueMediaPath.isEmpty()) return;
   replaceWith(ownerBase(), state_.cueMediaPath);
@@ -91,6 +104,7 @@ bool CueStore::loadCues(const QString& base, const QString& mediaPath) {
   } loading(loading_);
   state_.cueFrames.clear();
   state_.cueCaptions.clear();
+  state_.cueTimes.clear();
   state_.cueBase = base;
   state_.cueMediaPath = mediaPath;
   state_.cueEditBlock = QString();
@@ -102,7 +116,7 @@ bool CueStore::loadCues(const QString& base, const QString& mediaPath) {
     const QString framesFile = base + QLatin1Char('1');
     // A save of this pair that the process did not live to finish is
     // finished (or, cut before it counted, cleared away) before it is read.
-    recoverLineFilePair(framesFile, base + QLatin1Char('2'));
+    recoverLineFiles({framesFile, base + QLatin1Char('2'), base + QLatin1Char('3')});
     const QString lrc = ownerLrcPath();
     if (!lrc.isEmpty() && !QFileInfo::exists(framesFile) && QFileInfo::exists(lrc)) {
       std::optional<LrcCues> read = readLrcFile(lrc);
@@ -112,6 +126,7 @@ bool CueStore::loadCues(const QString& base, const QString& mediaPath) {
       }
       state_.cueFrames.assign(std::move(read->frames));
       state_.cueCaptions.assign(std::move(read->captions));
+      state_.cueTimes.assign(std::move(read->times));
       return true;
     }
     const Scan frames = scanInto(state_.cueFrames, framesFile);
@@ -122,10 +137,18 @@ bool CueStore::loadCues(const QString& base, const QString& mediaPath) {
     const QString captionsFile = base + QLatin1Char('2');
     const Scan captions = scanInto(state_.cueCaptions, captionsFile);
     if (captions == Scan::Partial) state_.cueEditBlock = partialLoadNotice(captionsFile);
+    // The precise times count only where they fit the frames line for line;
+    // a times file edited or left behind by another program is ignored.
+    ObservedList timesRead;
+    const QString timesFile = base + QLatin1Char('3');
+    const Scan times = scanInto(timesRead, timesFile);
+    if (times == Scan::Partial && state_.cueEditBlock.isEmpty()) state_.cueEditBlock = partialLoadNotice(timesFile);
+    state_.cueTimes.assign(checkedCueTimes(state_.cueFrames.items(), timesRead.items()));
     return captions == Scan::Whole;
   }();
   // What our LRC file beside the media holds while it still is ours.
   if (!mediaPath.isEmpty()) ourLrc_ = ownerLrcBytes();
+  replaced_.fire();
   return ok;
 }
 
@@ -133,15 +156,28 @@ PairWriteResult CueStore::saveCues(const QString& base) {
   const ObservedList& frames = state_.cueFrames;
   const ObservedList& captions = state_.cueCaptions;
   const int n = frames.size();
-  QStringList frameLines, captionLines;
+  QStringList frameLines, captionLines, timeLines;
   frameLines.reserve(n);
   captionLines.reserve(n);
+  timeLines.reserve(n);
+  bool anyTime = false;
   for (int i = 0; i < n; ++i) {
     frameLines << oneLine(frames.at(i));
     captionLines << oneLine(captions.value(i).value_or(QString()));
+    // Only a time that fits its frame is written: a load would drop the
+    // whole file for one that does not.
+    const auto h = parseHundredths(state_.cueTimes.value(i).value_or(QString()));
+    const bool fits = h && frameOfHundredths(*h) == frameLines.last();
+    timeLines << (fits ? QString::number(*h) : QString());
+    anyTime = anyTime || fits;
   }
-  PairWriteResult r =
-      writeLineFilePair(base + QLatin1Char('1'), frameLines, base + QLatin1Char('2'), captionLines);
+  QList<LineFileTarget> targets{{base + QLatin1Char('1'), frameLines}, {base + QLatin1Char('2'), captionLines}};
+  // The times file is written when there are times, and kept in step where
+  // one is there already; cues that never had one leave the pair as it was.
+  const QString timesFile = base + QLatin1Char('3');
+  const QFileInfo timesInfo(timesFile);
+  if (anyTime || timesInfo.exists() || timesInfo.isSymLink()) targets.append({timesFile, timeLines});
+  PairWriteResult r = writeLineFiles(targets);
   if (r.ok) {
     if (base != state_.cueBase) {
       state_.cueMediaPath.clear();
@@ -205,7 +241,8 @@ void CueStore::writeOwnerLrc() {
   const QString path = ownerLrcPath();
   if (path.isEmpty()) return;
   const QString title = QFileInfo(path).completeBaseName();
-  switch (writeLrcFile(path, title, state_.cueFrames.items(), state_.cueCaptions.items(), ourLrc_)) {
+  switch (writeLrcFile(path, title, state_.cueFrames.items(), state_.cueCaptions.items(),
+                       state_.cueTimes.items(), ourLrc_)) {
     case LrcWrite::Written:
       ourLrc_ = ownerLrcBytes();
       return;
@@ -230,7 +267,7 @@ void CueStore::writeOwnerLrc() {
 QByteArray CueStore::ownerLrcBytes() const {
   const QString path = lrcPathFor(state_.cueMediaPath);
   return lrcFileBytes(QFileInfo(path).completeBaseName(), state_.cueFrames.items(),
-                      state_.cueCaptions.items());
+                      state_.cueCaptions.items(), state_.cueTimes.items());
 }
 
 }  // namespace tunorama

@@ -6,6 +6,9 @@
 // b + "1" holds one frame a line, b + "2" one caption a line, both written
 // with CR LF after every line. Line k of both files forms cue k; nothing else
 // ties them together, so after a load the two lists may differ in length.
+// Precise times (state.cueTimes) go to a third file, b + "3", in the same
+// commit (see cuetimes.h); the store keeps state.cueLabels, what the frames
+// list shows, in step with the frames and the times.
 //
 // The lists always belong to one base, their owner, kept in state.cueBase:
 // the base they were loaded from or last saved under, or the empty text
@@ -27,6 +30,7 @@
 // the cues of that file, and changed cues saved to the cue files are written
 // to it as well, unless another program made it.
 #include "core/linefilepair.h"
+#include "core/observed.h"
 
 #include <QByteArray>
 #include <QString>
@@ -101,11 +105,15 @@ class CueStore {
   // The owner's LRC file while LRC files travel, else the empty text.
   QString ownerLrcPath() const;
 
+  // Runs after every load: other cues (or none) replaced the lists.
+  void subscribeReplaced(Signal::Handler h) { replaced_.subscribe(std::move(h)); }
+
   // Whether changed cues wait for the autosave.
   bool autosavePending() const { return autosave_.isActive(); }
 
  private:
   void writeOwnerLrc();
+  void refreshLabels();
   void onListsChanged();
   // Ticking "LRC Beside Songs" brings in the owner's LRC cues where it has no
   // cue files, after saving changed ones.
@@ -114,6 +122,7 @@ class CueStore {
   QByteArray ownerLrcBytes() const;
 
   MainWindowState& state_;
+  Signal replaced_;
   bool changed_ = false;
   PairWriteResult lastFailure_;
   QTimer autosave_;

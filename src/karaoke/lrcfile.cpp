@@ -3,6 +3,7 @@
 #include "core/linefile.h"
 #include "core/mainwindowstate.h"
 #include "core/textcodec.h"
+#include "karaoke/cuetimes.h"
 #include "karaoke/lyricauthoring.h"
 
 #include <QFileInfo>
@@ -152,8 +153,10 @@ class LrcParser {
     out.frames.reserve(qsizetype(cues_.size()));
     out.captions.reserve(qsizetype(cues_.size()));
     for (const Cue& c : cues_) {
-      out.frames << QString::number(c.ms / 1000);
+      const qint64 hundredths = (c.ms + 5) / 10;
+      out.frames << frameOfHundredths(hundredths);
       out.captions << c.caption;
+      out.times << (hundredths % 100 == 0 ? QString() : QString::number(hundredths));
     }
     return out;
   }
@@ -230,16 +233,22 @@ QString lrcPathFor(const QString& mediaPath) {
   return mediaPath.left(slash + 1) + (dot > 0 ? name.left(dot) : name) + QStringLiteral(".lrc");
 }
 
-QStringList lrcLines(const QString& title, const QStringList& frames, const QStringList& captions) {
+QStringList lrcLines(const QString& title, const QStringList& frames, const QStringList& captions,
+                     const QStringList& times) {
   struct Item {
-    qint64 seconds;
+    qint64 hundredths;
     qsizetype index;
   };
   std::vector<Item> items;
   for (qsizetype i = 0; i < frames.size(); ++i) {
-    if (const auto s = wholeSeconds(frames.at(i))) items.push_back({*s, i});
+    if (const auto h = parseHundredths(times.value(i))) {
+      items.push_back({*h, i});
+    } else if (const auto s = wholeSeconds(frames.at(i))) {
+      items.push_back({*s * 100, i});
+    }
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.seconds < b.seconds; });
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item& a, const Item& b) { return a.hundredths < b.hundredths; });
   QStringList lines;
   lines.reserve(qsizetype(items.size()) + 2);
   lines << QStringLiteral("[ti:%1]").arg(oneLine(title));
@@ -247,20 +256,24 @@ QStringList lrcLines(const QString& title, const QStringList& frames, const QStr
   for (const Item& item : items) {
     QString caption = oneLine(captions.value(item.index));
     if (caption.startsWith(u'[') || caption.startsWith(QChar(kGuardChar))) caption.prepend(QChar(kGuardChar));
-    lines << QStringLiteral("[%1:%2.00]")
-                     .arg(item.seconds / 60, 2, 10, QLatin1Char('0'))
-                     .arg(item.seconds % 60, 2, 10, QLatin1Char('0')) +
+    const qint64 seconds = item.hundredths / 100;
+    lines << QStringLiteral("[%1:%2.%3]")
+                     .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+                     .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+                     .arg(item.hundredths % 100, 2, 10, QLatin1Char('0')) +
                  caption;
   }
   return lines;
 }
 
-QByteArray lrcFileBytes(const QString& title, const QStringList& frames, const QStringList& captions) {
-  return lineFileBytes(lrcLines(title, frames, captions));
+QByteArray lrcFileBytes(const QString& title, const QStringList& frames, const QStringList& captions,
+                        const QStringList& times) {
+  return lineFileBytes(lrcLines(title, frames, captions, times));
 }
 
 LrcWrite writeLrcFile(const QString& path, const QString& title, const QStringList& frames,
-                      const QStringList& captions, const std::optional<QByteArray>& ours) {
+                      const QStringList& captions, const QStringList& times,
+                      const std::optional<QByteArray>& ours) {
   const QFileInfo info(path);
   if (info.exists() || info.isSymLink()) {
     // Only a file holding exactly what this program wrote is replaced; one
@@ -274,7 +287,7 @@ LrcWrite writeLrcFile(const QString& path, const QString& title, const QStringLi
   }
   LineWriter out;
   if (!out.open(path)) return LrcWrite::Failed;
-  for (const QString& line : lrcLines(title, frames, captions)) {
+  for (const QString& line : lrcLines(title, frames, captions, times)) {
     if (!out.writeLine(line)) break;
   }
   return out.close() ? LrcWrite::Written : LrcWrite::Failed;

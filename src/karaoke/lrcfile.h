@@ -9,8 +9,9 @@
 //   [00:15.00][01:15.00]Chorus one line, shown at two times
 //   [00:20.00]<00:20.00>Word <00:20.80>by word   word tags, dropped here
 //
-// The program keeps its cues in whole seconds, so a line read from LRC gets
-// the whole second its time lies in; a line written gets ".00".
+// A line read from LRC keeps its time to the hundredth as the cue's precise
+// time (cuetimes.h) and gets the frame the tick shows at that time; a line
+// written gets the cue's precise time, or ".00" on its whole second.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,9 @@ struct LrcCues {
   // time order, cues of equal time in file order.
   QStringList frames;
   QStringList captions;
+  // The precise time of each cue in hundredths, or the empty text for a time
+  // on a whole second (such a cue is no different from a plain frame).
+  QStringList times;
   // Whether the header (the lines before the first timed one) holds
   // [re:Tunorama]: the file is one this program wrote.
   bool madeByTunorama = false;
@@ -40,7 +44,7 @@ struct LrcCues {
 // Time tags are [m:ss], [m:ss.f], [m:ss.ff], [m:ss.fff] and the same with a
 // colon before the fraction; minutes may pass 59. [offset:ms] moves every
 // time by -ms (a positive offset shows lyrics earlier); a time before the
-// start becomes second 0. Lines without a leading time tag give no cue;
+// start becomes second 0. A three-digit fraction is rounded to hundredths. Lines without a leading time tag give no cue;
 // word tags <m:ss.ff> are dropped from captions. A U+2060 WORD JOINER right
 // after the time tags and before a '[' or another U+2060 is the writer's guard
 // (see lrcLines) and is dropped. At most kMaxEntries cues are
@@ -56,8 +60,8 @@ std::optional<LrcCues> readLrcFile(const QString& path);
 QString lrcPathFor(const QString& mediaPath);
 
 // The lines of the file written for the cues: "[ti:title]", "[re:Tunorama]",
-// then "[mm:ss.00]caption" for every cue whose frame is a whole number of
-// seconds, in time order (equal times in list order). An index without a
+// then "[mm:ss.xx]caption" for every cue with a precise time (times[i], see
+// cuetimes.h) or a frame that is a whole number of seconds (".00"), in time order (equal times in list order). An index without a
 // caption writes an empty one; captions beyond the last frame are not
 // written; a CR or LF inside a caption or the title becomes a blank.
 //
@@ -68,7 +72,8 @@ QString lrcPathFor(const QString& mediaPath);
 // reader drops the guard again; FFmpeg shows the caption with the invisible
 // character in front. A caption that itself begins with U+2060 gets one more,
 // so that it reads back whole.
-QStringList lrcLines(const QString& title, const QStringList& frames, const QStringList& captions);
+QStringList lrcLines(const QString& title, const QStringList& frames, const QStringList& captions,
+                     const QStringList& times = {});
 
 enum class LrcWrite {
   Written,
@@ -83,9 +88,11 @@ enum class LrcWrite {
 // program (even one that kept our header), counts as another program's.
 // Without ours no existing file is replaced.
 LrcWrite writeLrcFile(const QString& path, const QString& title, const QStringList& frames,
-                      const QStringList& captions, const std::optional<QByteArray>& ours);
+                      const QStringList& captions, const QStringList& times,
+                      const std::optional<QByteArray>& ours);
 
 // The bytes writeLrcFile puts into a file for these cues.
-QByteArray lrcFileBytes(const QString& title, const QStringList& frames, const QStringList& captions);
+QByteArray lrcFileBytes(const QString& title, const QStringList& frames, const QStringList& captions,
+                        const QStringList& times = {});
 
 }  // namespace tunorama

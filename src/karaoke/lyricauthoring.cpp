@@ -5,6 +5,7 @@
 #include "core/services.h"
 #include "core/textcodec.h"
 #include "core/typedpath.h"
+#include "karaoke/cuetimes.h"
 
 #include <algorithm>
 #include <optional>
@@ -14,7 +15,9 @@
 namespace tunorama {
 
 LyricAuthoring::LyricAuthoring(MainWindowState& state, EventPump& pump, Prompt& prompt)
-    : state_(state), pump_(pump), prompt_(prompt) {}
+    : state_(state), pump_(pump), prompt_(prompt) {
+  showNextLine();
+}
 
 namespace {
 
@@ -92,6 +95,7 @@ bool LyricAuthoring::loadLyricText(const QString& dir, const QString& name) {
   state_.lyricText = std::move(text);
   state_.lyricPos = 0;
   ++textsLoaded_;
+  showNextLine();
   state_.lyricLoaded = true;
   if (cut) {
     state_.playerMessage =
@@ -131,10 +135,23 @@ void LyricAuthoring::readLyricLine() {
     state_.lyricPos = pos + 1;
   }
   state_.pendingCaption = collected;
+  showNextLine();
+}
+
+void LyricAuthoring::showNextLine() {
+  const QString& text = state_.lyricText;
+  const qsizetype pos = std::clamp<qsizetype>(state_.lyricPos, 0, text.size());
+  qsizetype end = text.indexOf(u'\r', pos);
+  if (end < 0) end = text.size();
+  state_.nextCaption = text.mid(pos, end - pos);
 }
 
 void LyricAuthoring::skipLyricLine() {
   if (reading_) return;
+  recorded([this] { skipNow(); });
+}
+
+void LyricAuthoring::skipNow() {
   readLyricLine();
   state_.startSkipCaption = QStringLiteral("&Skip");
 }
@@ -148,17 +165,96 @@ bool LyricAuthoring::cuesEditable() {
 void LyricAuthoring::addCue() {
   if (reading_) return;
   if (!cuesEditable()) return;
-  if (state_.cueFrames.size() < kMaxEntries) state_.cueFrames.append(state_.frameText);
+  recorded([this] { addCueNow(); });
+}
+
+void LyricAuthoring::addCueNow() {
+  std::optional<qint64> precise;
+  if (state_.frameFromTick && position_) {
+    if (const auto seconds = position_()) precise = stampOf(*seconds);
+  }
+  if (state_.cueFrames.size() < kMaxEntries) {
+    alignTimes();
+    state_.cueFrames.append(precise ? frameOfHundredths(*precise) : state_.frameText.get());
+    state_.cueTimes.append(precise ? QString::number(*precise) : QString());
+  }
   if (state_.cueCaptions.size() < kMaxEntries) state_.cueCaptions.append(state_.pendingCaption);
   readLyricLine();
+}
+
+void LyricAuthoring::alignTimes() {
+  // The times list follows the frames list entry for entry.
+  const int n = state_.cueFrames.size();
+  if (state_.cueTimes.size() == n) return;
+  QStringList times = state_.cueTimes.items().mid(0, n);
+  while (times.size() < n) times.append(QString());
+  state_.cueTimes.assign(std::move(times));
+}
+
+std::optional<qint64> LyricAuthoring::cueTime(int i) const {
+  return cueHundredths(state_.cueFrames.value(i).value_or(QString()),
+                       state_.cueTimes.value(i).value_or(QString()));
+}
+
+void LyricAuthoring::setCueTime(int i, qint64 hundredths) {
+  hundredths = std::max<qint64>(0, hundredths);
+  state_.cueTimes.replace(i, QString::number(hundredths));
+  state_.cueFrames.replace(i, frameOfHundredths(hundredths));
+}
+
+void LyricAuthoring::nudgeCue(int deltaHundredths) {
+  const int i = state_.selectedCue;
+  if (i < 0 || !cuesEditable()) return;
+  const auto time = cueTime(i);
+  if (!time) return;
+  recorded([&] {
+    alignTimes();
+    setCueTime(i, *time + deltaHundredths);
+  });
+}
+
+void LyricAuthoring::shiftAllCues(int deltaHundredths) {
+  if (state_.cueFrames.size() == 0 || !cuesEditable()) return;
+  recorded([&] {
+    const int selected = state_.selectedCue;
+    alignTimes();
+    QStringList frames = state_.cueFrames.items();
+    QStringList times = state_.cueTimes.items();
+    for (int i = 0; i < frames.size(); ++i) {
+      const auto time = cueTime(i);
+      if (!time) continue;
+      const qint64 h = std::max<qint64>(0, *time + deltaHundredths);
+      times[i] = QString::number(h);
+      frames[i] = frameOfHundredths(h);
+    }
+    // One change of each list, whatever their length.
+    state_.cueTimes.assign(std::move(times));
+    state_.cueFrames.assign(std::move(frames));
+    state_.selectedCue.set(selected);
+  });
+}
+
+void LyricAuthoring::restampCue() {
+  const int i = state_.selectedCue;
+  if (i < 0 || !cuesEditable() || !position_) return;
+  const auto seconds = position_();
+  const auto h = seconds ? stampOf(*seconds) : std::nullopt;
+  if (!h) return;
+  recorded([&] {
+    alignTimes();
+    setCueTime(i, *h);
+  });
 }
 
 void LyricAuthoring::removeCue() {
   if (!cuesEditable()) return;
   // Taken before the first removal, which deselects the frames list.
   const int i = state_.selectedCue == -1 ? 0 : int(state_.selectedCue);
-  state_.cueFrames.removeAt(i);
-  state_.cueCaptions.removeAt(i);
+  recorded([this, i] {
+    state_.cueFrames.removeAt(i);
+    state_.cueCaptions.removeAt(i);
+    state_.cueTimes.removeAt(i);
+  });
 }
 
 void LyricAuthoring::clearCues() {
@@ -174,8 +270,11 @@ void LyricAuthoring::clearCues() {
   const auto before = asked();
   if (!prompt_.askYesNo(kAppTitle, kClearCuesQuestion, Prompt::Default::No)) return;
   if (asked() != before) return;
-  state_.cueFrames.clear();
-  state_.cueCaptions.clear();
+  recorded([this] {
+    state_.cueFrames.clear();
+    state_.cueCaptions.clear();
+    state_.cueTimes.clear();
+  });
 }
 
 }  // namespace tunorama

@@ -6,7 +6,12 @@
 // lyricText always holds lines ended by CR LF; lyricPos counts characters of
 // it and goes back to 0 when another text is loaded, so a new text is read
 // from its first line.
+#include "karaoke/cuehistory.h"
+
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace tunorama {
 
@@ -62,8 +67,15 @@ class LyricAuthoring {
   // button reads "&Skip" for good. Ignored while a read is in progress.
   void skipLyricLine();
 
+  // Where Add finds the engine's media time at the press, in seconds; nothing
+  // while no track plays or is held.
+  void setPositionSource(std::function<std::optional<double>()> source) { position_ = std::move(source); }
+
   // Add: appends the cue (frameText, pendingCaption), then reads the next
-  // line. Ignored as a whole while a read is in progress: pendingCaption
+  // line. While the frame box holds what the tick wrote (state.frameFromTick)
+  // and the engine has a position, the cue also gets that position in
+  // hundredths (state.cueTimes) and its frame is the whole second the tick
+  // shows for it; a frame typed by hand gives a cue without a precise time. Ignored as a whole while a read is in progress: pendingCaption
   // still holds the line just stamped, so it would stamp that line twice.
   // A list already holding kMaxEntries entries skips its append.
   void addCue();
@@ -81,13 +93,64 @@ class LyricAuthoring {
   // Add, Remove and Remove All change nothing while the lists are read-only
   // (state.cueEditBlock) and show why on the player message line.
 
+  // Timing commands. A cue's time is its precise time, or for a cue without
+  // one its frame as whole seconds (a frame that is no number of seconds has
+  // no time and is left alone). The new time becomes the cue's precise time
+  // and its frame the whole second the tick shows for it; no time goes below
+  // 0. The selected cue stays selected.
+  // Nudge: the selected cue moves by delta hundredths (nothing selected: nothing).
+  void nudgeCue(int deltaHundredths);
+  // Shift all: every cue moves by delta hundredths.
+  void shiftAllCues(int deltaHundredths);
+  // Re-stamp: the selected cue gets the engine's position now (none: nothing).
+  void restampCue();
+
+  // Undo and Redo of Add, Skip, Remove and Remove All (and the timing
+  // commands): the lists, the selected cue, the lyric cursor and the pending
+  // line come back. Undo of an Add brings its line back as the pending one.
+  // Both are ignored while a read is in progress: the command that reads is
+  // not recorded yet, and the read would move the cursor put back under it.
+  void undo() {
+    if (reading_) return;
+    history_.undo(textsLoaded_);
+    showNextLine();
+  }
+  void redo() {
+    if (reading_) return;
+    history_.redo(textsLoaded_);
+    showNextLine();
+  }
+  // Empties the history: other cues replaced the lists.
+  void forgetHistory() { history_.clear(); }
+  const CueHistory& history() const { return history_; }
+
  private:
+  // Runs a command and records it as one step of the history.
+  template <typename Command>
+  void recorded(Command&& command) {
+    const CueSnapshot before = history_.snapshot(textsLoaded_);
+    const quint64 generation = history_.generation();
+    command();
+    if (history_.generation() == generation) history_.record(before, textsLoaded_);
+  }
+  void addCueNow();
+  // Puts the line after the cursor into state.nextCaption.
+  void showNextLine();
+  // Gives cue i the time hundredths (and the frame that goes with it).
+  void setCueTime(int i, qint64 hundredths);
+  // The time of cue i in hundredths, when it has one.
+  std::optional<qint64> cueTime(int i) const;
+  // Pads or cuts the times list to the frames list's length.
+  void alignTimes();
+  void skipNow();
   bool cuesEditable();
   MainWindowState& state_;
   EventPump& pump_;
   Prompt& prompt_;
+  std::function<std::optional<double>()> position_;
   bool reading_ = false;
   quint64 textsLoaded_ = 0;  // tells a read that a new text came in under it
+  CueHistory history_{state_};
 };
 
 }  // namespace tunorama

@@ -94,6 +94,10 @@ void PlaybackTick::onSelEndTextChanged() {
   if (const auto v = textToWholeSeconds(state_.selEndText)) state_.selEnd.set(*v);
 }
 
-void PlaybackTick::onPositionTextChanged() { state_.frameText = state_.positionText.get(); }
+void PlaybackTick::onPositionTextChanged() {
+  state_.frameText = state_.positionText.get();
+  // After the write: any other change of the frame box clears it again.
+  state_.frameFromTick = true;
+}
 
 }  // namespace tunorama

@@ -11,6 +11,7 @@
 #include "ui/form4.h"
 #include "ui/form5.h"
 #include "ui/form6.h"
+#include "ui/cuesmenu.h"
 #include "ui/playlistdrop.h"
 #include "ui/uiunits.h"
 
@@ -323,6 +324,8 @@ void MainWindow::buildMenus() {
   QMenu* skins = options->addMenu(QStringLiteral("Skins"));
   skins->setObjectName(QStringLiteral("skn"));
   entry(skins, "skinz", QStringLiteral("Default"), {});
+
+  buildCuesMenu(*this, core_);
 
   QMenu* help = bar->addMenu(QStringLiteral("Help"));
   help->setObjectName(QStringLiteral("hlpi"));

@@ -93,7 +93,7 @@ void MainWindow::bindState() {
   auto find = [c](const char* name) { return c->findChild<QWidget*>(QLatin1String(name)); };
 
   bindList(list3_, s.trackNames, &s.selectedTrack);
-  bindList(list1_, s.cueFrames, &s.selectedCue);
+  bindList(list1_, s.cueLabels, &s.selectedCue);
   bindList(list2_, s.cueCaptions, &s.selectedCue);
   auto bindSelection = [this](QListWidget* view, ListSelection& sel) {
     QPointer<QListWidget> guard(view);

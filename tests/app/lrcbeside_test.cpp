@@ -85,13 +85,16 @@ TEST(LrcBesideSongs, AnotherProgramsFileIsReadAndNeverChanged) {
   ASSERT_TRUE(writeBytes(music.file("other.lrc"), "[00:01.00]theirs too\n"));
   ProgramRun run(music.slashed());
   run.showSongsCues();
-  EXPECT_EQ(run.s().cueFrames.items(), (QStringList{"5", "9", "39"}));
+  // Each line's time to the hundredth, its frame the second the tick shows then.
+  EXPECT_EQ(run.s().cueFrames.items(), (QStringList{"5", "10", "40"}));
+  EXPECT_EQ(run.s().cueTimes.items(), (QStringList{"520", "970", "3950"}));
   EXPECT_EQ(run.s().cueCaptions.items(), (QStringList{"First line", "Chorus line", "Chorus line"}));
 
   run.stamp("50", "new");
   // Moving on saves song.mp3's cues to its cue files; its LRC file stays.
   run.s().selectedTrack.set(1);
-  EXPECT_EQ(readBytes(run.wd.file("song.mp3.krk1")), "5\r\n9\r\n39\r\n50\r\n");
+  EXPECT_EQ(readBytes(run.wd.file("song.mp3.krk1")), "5\r\n10\r\n40\r\n50\r\n");
+  EXPECT_EQ(readBytes(run.wd.file("song.mp3.krk3")), "520\r\n970\r\n3950\r\n\r\n");
   EXPECT_EQ(readBytes(run.wd.file("song.mp3.krk2")), "First line\r\nChorus line\r\nChorus line\r\nnew\r\n");
   EXPECT_EQ(readBytes(music.file("song.lrc")), kForeign);
   EXPECT_EQ(run.prompt.informed, 0) << "told on the player message line, no box";

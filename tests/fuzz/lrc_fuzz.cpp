@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const QString out = scratchDir() + QStringLiteral("/out.lrc");
   QFile::remove(out);
-  FUZZ_CHECK(writeLrcFile(out, QStringLiteral("t"), cues->frames, cues->captions, std::nullopt) == LrcWrite::Written);
+  FUZZ_CHECK(writeLrcFile(out, QStringLiteral("t"), cues->frames, cues->captions, cues->times, std::nullopt) == LrcWrite::Written);
   const std::optional<LrcCues> back = readLrcFile(out);
   FUZZ_CHECK(back.has_value());
   FUZZ_CHECK(back->madeByTunorama);

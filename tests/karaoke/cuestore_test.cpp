@@ -219,6 +219,73 @@ TEST_F(CueStoreTest, LoadStopsAtTheIndexLimitKeepingWhatFits) {
   EXPECT_EQ(state.cueCaptions.size(), 0) << "the failure ends the load before the captions";
 }
 
+// ---- Precise times ----------------------------------------------------------
+
+// Precise times go to a third file in the same commit; the frames and
+// captions files stay byte for byte what whole-second cues give, and a load
+// brings back the same cues and times, shown to the hundredth.
+TEST_F(CueStoreTest, PreciseTimesGoToAThirdFileAndLoadBack) {
+  setCues({"2", "typed", "62"}, {"a", "b", "c"});
+  state.cueTimes.assign({"250", "", "6234"});
+  EXPECT_EQ(state.cueLabels.items(), (QStringList{"2.50", "typed", "1:02.34"}));
+  ASSERT_TRUE(cues.saveCues(QStringLiteral("p.krk")).ok);
+  EXPECT_EQ(readBytes(QStringLiteral("p.krk3")), QByteArray("250\r\n\r\n6234\r\n"));
+  const auto frames = readBytes(QStringLiteral("p.krk1"));
+  const auto captions = readBytes(QStringLiteral("p.krk2"));
+
+  {
+    TempDir plain{true};
+    MainWindowState other;
+    CueStore store{other};
+    other.cueFrames.assign({"2", "typed", "62"});
+    other.cueCaptions.assign({"a", "b", "c"});
+    ASSERT_TRUE(store.saveCues(QStringLiteral("p.krk")).ok);
+    EXPECT_EQ(readBytes(QStringLiteral("p.krk1")), frames);
+    EXPECT_EQ(readBytes(QStringLiteral("p.krk2")), captions);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("p.krk3"))) << "cues without times write no third file";
+  }
+
+  MainWindowState fresh;
+  CueStore reader{fresh};
+  ASSERT_TRUE(reader.loadCues(QStringLiteral("p.krk")));
+  EXPECT_EQ(fresh.cueFrames.items(), (QStringList{"2", "typed", "62"}));
+  EXPECT_EQ(fresh.cueTimes.items(), (QStringList{"250", "", "6234"}));
+  EXPECT_EQ(fresh.cueLabels.items(), (QStringList{"2.50", "typed", "1:02.34"}));
+
+  // Once there, the third file follows the cues even when none has a time
+  // left, so it never disagrees with the frames.
+  fresh.cueTimes.assign({"", "", ""});
+  ASSERT_TRUE(reader.saveCues(QStringLiteral("p.krk")).ok);
+  EXPECT_EQ(readBytes(QStringLiteral("p.krk3")), QByteArray("\r\n\r\n\r\n"));
+}
+
+// A times file that does not fit its frames file (another program edited the
+// cues, or a file left behind) is ignored as a whole.
+TEST_F(CueStoreTest, ATimesFileThatDisagreesWithTheFramesIsIgnored) {
+  struct Case {
+    const char* what;
+    QByteArray times;
+    QStringList loaded;
+  } const cases[] = {
+      {"fits", "250\r\n\r\n799\r\n", {"250", "", "799"}},
+      {"one line short", "250\r\n\r\n", {"", "", ""}},
+      {"one line more", "250\r\n\r\n799\r\n100\r\n", {"", "", ""}},
+      {"a time of another second", "250\r\n\r\n870\r\n", {"", "", ""}},
+      {"rounds the other way", "251\r\n\r\n799\r\n", {"", "", ""}},
+      {"not a number", "2.50\r\n\r\n799\r\n", {"", "", ""}},
+      {"a time for a typed frame", "250\r\n500\r\n799\r\n", {"", "", ""}},
+  };
+  ASSERT_TRUE(writeBytes(QStringLiteral("t.krk1"), "2\r\nx\r\n8\r\n"));
+  ASSERT_TRUE(writeBytes(QStringLiteral("t.krk2"), "a\r\nb\r\nc\r\n"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(writeBytes(QStringLiteral("t.krk3"), c.times));
+    EXPECT_TRUE(cues.loadCues(QStringLiteral("t.krk")));
+    EXPECT_EQ(state.cueFrames.items(), (QStringList{"2", "x", "8"}));
+    EXPECT_EQ(state.cueTimes.items(), c.loaded);
+  }
+}
+
 // ---- Caption lookup ---------------------------------------------------------
 
 struct LookupCase {

@@ -51,14 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
     Format, LrcReadTest,
     ::testing::Values(
         ReadCase{"TwoFractionDigits", "[00:12.34]Hello\n", {"12"}, {"Hello"}},
-        ReadCase{"ThreeFractionDigitsNoLineEnd", "[01:02.999]x", {"62"}, {"x"}},
+        ReadCase{"ThreeFractionDigitsNoLineEnd", "[01:02.999]x", {"63"}, {"x"}},
         ReadCase{"NoFraction", "[00:05]a\n", {"5"}, {"a"}},
-        ReadCase{"OneMinuteDigitOneFractionDigit", "[1:05.9]a\n", {"65"}, {"a"}},
-        ReadCase{"ColonBeforeFraction", "[00:07:50]a\n", {"7"}, {"a"}},
+        ReadCase{"OneMinuteDigitOneFractionDigit", "[1:05.9]a\n", {"66"}, {"a"}},
+        ReadCase{"ColonBeforeFraction", "[00:07:40]a\n", {"7"}, {"a"}},
         // .9 is 900 ms, .09 is 90 ms, .009 is 9 ms: ordered by the scaled time.
         ReadCase{"FractionScaledByItsDigits",
                  "[00:01.9]a\n[00:01.09]b\n[00:01.009]c\n",
-                 {"1", "1", "1"},
+                 {"1", "1", "2"},
                  {"c", "b", "a"}},
         ReadCase{"MinutesPast59", "[75:00.00]late\n", {"4500"}, {"late"}},
         ReadCase{"SeveralTagsOnALineAndEqualTimesInFileOrder",
@@ -119,6 +119,29 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"AnotherProgramsMark", "[re:LyricsEditor]\n[00:01.00]a\n", {"1"}, {"a"}},
         ReadCase{"Empty", "", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A line's time is kept to the hundredth, and its frame is the whole second
+// the tick shows at that time (nearest, halves to even), so the caption
+// appears when the line is sung, not up to a second early.
+TEST(LrcRead, KeepsHundredthsAndFramesTheTickWouldShow) {
+  struct Case {
+    const char* line;
+    const char* frame;
+    const char* time;  // empty: on a whole second, no precise time
+  } const cases[] = {
+      {"[00:07.99]a", "8", "799"},    {"[00:07.49]a", "7", "749"},   {"[00:02.50]a", "2", "250"},
+      {"[00:03.50]a", "4", "350"},    {"[00:01.234]a", "1", "123"},  {"[00:01.235]a", "1", "124"},
+      {"[00:07.995]a", "8", ""},      {"[00:12.00]a", "12", ""},     {"[01:02.5]a", "62", "6250"},
+      {"[offset:-5]\n[00:01.00]a", "1", "101"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const LrcCues cues = parseLrc(c.line);
+    ASSERT_EQ(cues.frames.size(), 1);
+    EXPECT_EQ(cues.frames[0], c.frame);
+    EXPECT_EQ(cues.times, QStringList{c.time});
+  }
+}
 
 TEST(LrcRead, AMissingOrUnreadableFileGivesNothing) {
   TempDir dir;
@@ -198,7 +221,7 @@ TEST_P(LrcWriteTest, WritesTheHeaderAndOneLineACueInTimeOrder) {
   const WriteCase& c = GetParam();
   TempDir dir;
   const QString path = dir.file("song.lrc");
-  ASSERT_EQ(writeLrcFile(path, "song", c.frames, c.captions, std::nullopt), LrcWrite::Written);
+  ASSERT_EQ(writeLrcFile(path, "song", c.frames, c.captions, {}, std::nullopt), LrcWrite::Written);
   EXPECT_EQ(readBytes(path), "[ti:song]\r\n[re:Tunorama]\r\n" + c.cueLines);
 }
 
@@ -235,12 +258,31 @@ TEST(LrcWrite, ReadsBackAsTheSameCues) {
   TempDir dir;
   const QStringList frames = {"0", "5", "5", "61", "3725"};
   const QStringList captions = {"", "one", QStringLiteral(u"zwei – drei"), "[x] <y>", "late"};
-  ASSERT_EQ(writeLrcFile(dir.file("a.lrc"), "a", frames, captions, std::nullopt), LrcWrite::Written);
+  ASSERT_EQ(writeLrcFile(dir.file("a.lrc"), "a", frames, captions, {}, std::nullopt), LrcWrite::Written);
   const auto back = readLrcFile(dir.file("a.lrc"));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->frames, frames);
   EXPECT_EQ(back->captions, captions);
   EXPECT_TRUE(back->madeByTunorama);
+}
+
+// Precise times are written to the hundredth, sorted among whole-second
+// cues by the time itself, and read back as they were.
+TEST(LrcWrite, PreciseTimesToTheHundredth) {
+  TempDir dir;
+  const QString path = dir.file("song.lrc");
+  const QStringList frames = {"8", "7", "62", "7"};
+  const QStringList captions = {"late", "whole", "minute", "early"};
+  const QStringList times = {"799", "", "6234", "701"};
+  ASSERT_EQ(writeLrcFile(path, "song", frames, captions, times, std::nullopt), LrcWrite::Written);
+  EXPECT_EQ(readBytes(path),
+            "[ti:song]\r\n[re:Tunorama]\r\n[00:07.00]whole\r\n[00:07.01]early\r\n[00:07.99]late\r\n"
+            "[01:02.34]minute\r\n");
+  const auto back = readLrcFile(path);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->frames, (QStringList{"7", "7", "8", "62"}));
+  EXPECT_EQ(back->captions, (QStringList{"whole", "early", "late", "minute"}));
+  EXPECT_EQ(back->times, (QStringList{"", "701", "799", "6234"}));
 }
 
 // The cues of an SRT text as FFmpeg writes it: (start, text) of each block.
@@ -277,7 +319,7 @@ TEST(LrcWrite, ACaptionStartingLikeATagStaysOneCueInEveryReader) {
     SCOPED_TRACE(c.caption.toStdString());
     TempDir dir;
     const QString path = dir.file("song.lrc");
-    ASSERT_EQ(writeLrcFile(path, "song", {"10"}, {c.caption}, std::nullopt), LrcWrite::Written);
+    ASSERT_EQ(writeLrcFile(path, "song", {"10"}, {c.caption}, {}, std::nullopt), LrcWrite::Written);
     const auto back = readLrcFile(path);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->frames, QStringList{"10"});
@@ -294,6 +336,27 @@ TEST(LrcWrite, ACaptionStartingLikeATagStaysOneCueInEveryReader) {
     EXPECT_EQ(cues[0].second, c.shownByFfmpeg);
   }
   if (ffmpeg.isEmpty()) GTEST_SKIP() << "no ffmpeg to read the files back";
+}
+
+// FFmpeg's LRC reader (mpv's too) gives our precise times to the hundredth.
+TEST(LrcWrite, FfmpegReadsThePreciseTimes) {
+  const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+  if (ffmpeg.isEmpty()) GTEST_SKIP() << "no ffmpeg to read the file back";
+  TempDir dir;
+  const QString path = dir.file("song.lrc");
+  ASSERT_EQ(writeLrcFile(path, "song", {"2", "7", "63", "9"}, {"one", "two", "three", "four"},
+                         {"250", "734", "6299", ""}, std::nullopt),
+            LrcWrite::Written);
+  QProcess p;
+  p.start(ffmpeg, {"-nostdin", "-v", "error", "-i", path, "-f", "srt", "-"});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const auto cues = srtCues(QString::fromUtf8(p.readAllStandardOutput()));
+  const QList<QPair<QString, QString>> expected = {{"00:00:02,500", "one"},
+                                                   {"00:00:07,340", "two"},
+                                                   {"00:00:09,000", "four"},
+                                                   {"00:01:02,990", "three"}};
+  EXPECT_EQ(cues, expected);
 }
 
 // Only a file this program wrote is ever replaced.
@@ -321,7 +384,7 @@ TEST(LrcWrite, ReplacesOnlyItsOwnFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(writeBytes(path, c.present));
-    EXPECT_EQ(writeLrcFile(path, "song", {"1"}, {"new"}, ours), c.outcome);
+    EXPECT_EQ(writeLrcFile(path, "song", {"1"}, {"new"}, {}, ours), c.outcome);
     EXPECT_EQ(readBytes(path), c.outcome == LrcWrite::Written
                                    ? QByteArray("[ti:song]\r\n[re:Tunorama]\r\n[00:01.00]new\r\n")
                                    : c.present);
@@ -329,11 +392,11 @@ TEST(LrcWrite, ReplacesOnlyItsOwnFile) {
 
   // Places that cannot be written: nothing is left behind, nothing changes.
   ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
-  EXPECT_EQ(writeLrcFile(path, "song", {"2"}, {"x"}, readBytes(path)), LrcWrite::Failed);
+  EXPECT_EQ(writeLrcFile(path, "song", {"2"}, {"x"}, {}, readBytes(path)), LrcWrite::Failed);
   EXPECT_EQ(readBytes(path), "[ti:song]\r\n[re:Tunorama]\r\n[00:01.00]new\r\n");
-  EXPECT_EQ(writeLrcFile(dir.file("gone/song.lrc"), "song", {"2"}, {"x"}, std::nullopt), LrcWrite::Failed);
+  EXPECT_EQ(writeLrcFile(dir.file("gone/song.lrc"), "song", {"2"}, {"x"}, {}, std::nullopt), LrcWrite::Failed);
   ASSERT_TRUE(QDir(dir.path()).mkdir("dir.lrc"));
-  EXPECT_EQ(writeLrcFile(dir.file("dir.lrc"), "dir", {"2"}, {"x"}, std::nullopt), LrcWrite::Failed);
+  EXPECT_EQ(writeLrcFile(dir.file("dir.lrc"), "dir", {"2"}, {"x"}, {}, std::nullopt), LrcWrite::Failed);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"song.lrc"});
 }
 

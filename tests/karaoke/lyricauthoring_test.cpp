@@ -318,6 +318,23 @@ TEST_F(LyricTest, AddStampsThePendingCaptionAtTheEnd) {
                          QStringLiteral("Into this textbox!")}));
 }
 
+// An Undo that comes in through the events of a read is ignored: the read
+// would go on moving the cursor it put back. Afterwards both steps undo.
+TEST_F(LyricTest, UndoDuringAReadIsIgnored) {
+  state.frameText = QStringLiteral("4");
+  authoring.addCue();
+  pump.onRun = [&] { authoring.undo(); };
+  authoring.skipLyricLine();
+  EXPECT_EQ(state.cueFrames.items(), QStringList{QStringLiteral("4")});
+  EXPECT_EQ(state.pendingCaption.get(), QStringLiteral("Into this textbox!"));
+  pump.onRun = nullptr;
+  authoring.undo();
+  authoring.undo();
+  EXPECT_TRUE(state.cueFrames.items().isEmpty());
+  EXPECT_EQ(state.pendingCaption.get(), QStringLiteral("Testing 123"));
+  EXPECT_EQ(state.lyricPos, 0);
+}
+
 TEST_F(LyricTest, AddSkipsTheAppendOfAFullList) {
   state.cueFrames.assign(QStringList(kMaxEntries, QStringLiteral("1")));
   authoring.addCue();

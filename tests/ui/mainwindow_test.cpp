@@ -102,6 +102,7 @@ class MainWindowTest : public QObject {
   void closeRunsShutdown();
   void layoutAndLooks();
   void shortcutsWinOverTheTextBoxes();
+  void cuesMenuTimesThroughItsKeys();
   void karaokeHeightShowsTheLastRow_data();
   void karaokeHeightShowsTheLastRow();
   void karaokeToggleWithATallMenuBar();
@@ -463,7 +464,7 @@ void MainWindowTest::layoutAndLooks() {
   QCOMPARE(text5->palette().color(QPalette::Text), QColor(0, 0, 255));
   QCOMPARE(text5->text(), QString("Karaoke"));
   QVERIFY(r.child<QCheckBox>("Check4")->isChecked() == r.core.state.clickToPlay.get());
-  const QStringList menus = {"File", "Controls", "Options", "Help"};
+  const QStringList menus = {"File", "Controls", "Options", "Cues", "Help"};
   QStringList shown;
   for (QAction* a : r.window->menuBar()->actions()) shown << a->text();
   QCOMPARE(shown, menus);
@@ -534,6 +535,65 @@ void MainWindowTest::shortcutsWinOverTheTextBoxes() {
       QCOMPARE(r.child<QLineEdit>("ccaption")->text(), QStringLiteral("a line being timed"));
     }
   }
+}
+
+// The Cues menu: enabled in karaoke mode only, every entry named, its keys
+// reaching the core with the focus in the caption box; the next line beside
+// the pending one; a double click on a cue plays from 2 s before it.
+void MainWindowTest::cuesMenuTimesThroughItsKeys() {
+  Rig r;
+  auto* menu = r.window->findChild<QMenu*>("cues");
+  QVERIFY(menu);
+  QVERIFY(!menu->isEnabled());
+  QVERIFY(!r.action("cueadd")->isEnabled());
+  r.child<QCheckBox>("Check2")->click();
+  QVERIFY(menu->isEnabled());
+  QVERIFY(r.action("cueadd")->isEnabled());
+  QVERIFY2(!r.action("cueundo")->isEnabled(), "nothing to undo yet");
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator()) continue;
+    QVERIFY2(!a->text().isEmpty() && !a->shortcuts().isEmpty(), qPrintable(a->objectName()));
+  }
+  auto* next = r.child<QLineEdit>("NextLine");
+  QVERIFY(next && next->isVisible() && next->isReadOnly());
+  QCOMPARE(next->accessibleName(), QStringLiteral("Next line"));
+
+  QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
+  QApplication::setActiveWindow(r.window.get());
+  auto* caption = r.child<QLineEdit>("ccaption");
+  caption->setFocus();
+  QTest::keyClick(caption, Qt::Key_F9);  // Skip: the first line comes up
+  QCOMPARE(r.core.state.pendingCaption.get(), QStringLiteral("Please Load a text file"));
+  QCOMPARE(next->text(), QStringLiteral("Into this textbox!"));
+  r.engine.playState = Playing;
+  r.engine.position = 7.3;
+  r.core.state.positionText = QStringLiteral("7");
+  QTest::keyClick(caption, Qt::Key_F8);  // Add
+  QCOMPARE(r.core.state.cueLabels.items(), QStringList{"7.30"});
+  r.core.state.selectedCue.set(0);
+  QTest::keyClick(caption, Qt::Key_Right, Qt::AltModifier);
+  QCOMPARE(r.core.state.cueLabels.items(), QStringList{"7.40"});
+  QCOMPARE(r.core.state.selectedCue.get(), 0);
+  QTest::keySequence(caption, QKeySequence(Qt::CTRL | Qt::Key_Z));
+  QCOMPARE(r.core.state.cueLabels.items(), QStringList{"7.30"});
+  QTest::keySequence(caption, QKeySequence(Qt::CTRL | Qt::Key_Y));
+  QCOMPARE(r.core.state.cueLabels.items(), QStringList{"7.40"});
+  r.window->flushLists();
+  auto* list1 = r.child<QListWidget>("List1");
+  QCOMPARE(list1->item(0)->text(), QStringLiteral("7.40"));
+
+  r.engine.calls.clear();
+  const QRect row = list1->visualItemRect(list1->item(0));
+  QTest::mouseClick(list1->viewport(), Qt::LeftButton, {}, row.center());
+  QTest::mouseDClick(list1->viewport(), Qt::LeftButton, {}, row.center());
+  QVERIFY2(r.engine.calls.contains("setPosition(5.4)"), qPrintable(r.engine.calls.join(' ')));
+  // Enter in the captions list plays from the current cue as well.
+  r.engine.calls.clear();
+  auto* list2 = r.child<QListWidget>("List2");
+  list2->setFocus();
+  list2->setCurrentRow(0);
+  QTest::keyClick(list2, Qt::Key_Return);
+  QVERIFY2(r.engine.calls.contains("setPosition(5.4)"), qPrintable(r.engine.calls.join(' ')));
 }
 
 void MainWindowTest::karaokeHeightShowsTheLastRow_data() {
