@@ -436,6 +436,7 @@ TEST(RealPlayback, AThumbMovedWithoutASeekGoesBackToThePosition) {
     EXPECT_LE(p.s().progress.get(), playing ? 3 : 0);
     EXPECT_EQ(p.engine->seeksIssued(), seeks);
   }
+}
 
 // Add while a track plays stamps the engine's position at the press to the
 // hundredth, under the program's own deadline tick; the frames are the
