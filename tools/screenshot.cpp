@@ -5,6 +5,7 @@
 #include "app/session.h"
 #include "core/services.h"
 #include "support/fakeengine.h"
+#include "ui/controlnames.h"
 #include "ui/mainwindow.h"
 #include "ui/qtservices.h"
 
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
   core.tick().onTick();
   s.pendingCaption = QStringLiteral("Oh the tide turns slowly");
   s.lyricLoaded = true;  // "Text File loaded!" shows under Load Text File
-  window.findChild<QCheckBox*>(QStringLiteral("Check2"))->setChecked(true);
+  window.findChild<QCheckBox*>(QLatin1String(control::kKaraoke))->setChecked(true);
   window.onKaraokeToggled();
   window.show();
   QTimer::singleShot(500, &app, [&] {

@@ -89,14 +89,14 @@ class MainWindow : public QMainWindow {
   bool withoutQuestions_ = false;
 
   QWidget* video_ = nullptr;
-  QListWidget* list3_ = nullptr;
-  QListWidget* list1_ = nullptr;
-  QListWidget* list2_ = nullptr;
+  QListWidget* playlistView_ = nullptr;
+  QListWidget* cueTimesView_ = nullptr;
+  QListWidget* cueLinesView_ = nullptr;
   QScrollBar* progress_ = nullptr;
   QCheckBox* karaoke_ = nullptr;
   QAction* mute_ = nullptr;
   QPushButton* startSkip_ = nullptr;
-  QLabel* label5_ = nullptr;
+  QLabel* textLoadedLabel_ = nullptr;
   QList<QWidget*> karaokePanel_;
   QList<std::function<void()>> flushers_;
   ShortcutGate* shortcutGate_ = nullptr;

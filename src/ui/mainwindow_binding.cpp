@@ -3,6 +3,7 @@
 // while it is updated, and user input goes through the same core writes as
 // code does, so the chains come to rest in the same way.
 #include "app/playercore.h"
+#include "ui/controlnames.h"
 #include "ui/mainwindow.h"
 #include "ui/shortcutgate.h"
 
@@ -92,9 +93,9 @@ void MainWindow::bindState() {
   QWidget* c = centralWidget();
   auto find = [c](const char* name) { return c->findChild<QWidget*>(QLatin1String(name)); };
 
-  bindList(list3_, s.trackNames, &s.selectedTrack);
-  bindList(list1_, s.cueFrames, &s.selectedCue);
-  bindList(list2_, s.cueCaptions, &s.selectedCue);
+  bindList(playlistView_, s.trackNames, &s.selectedTrack);
+  bindList(cueTimesView_, s.cueFrames, &s.selectedCue);
+  bindList(cueLinesView_, s.cueCaptions, &s.selectedCue);
   auto bindSelection = [this](QListWidget* view, ListSelection& sel) {
     QPointer<QListWidget> guard(view);
     sel.subscribe([this, guard, &sel] {
@@ -107,35 +108,35 @@ void MainWindow::bindState() {
       if (row >= 0) sel.set(row);
     });
   };
-  bindSelection(list3_, s.selectedTrack);
+  bindSelection(playlistView_, s.selectedTrack);
   // The cue times and their captions read as one table: one selection, one
   // scroll position.
-  bindSelection(list1_, s.selectedCue);
-  bindSelection(list2_, s.selectedCue);
-  QScrollBar* framesBar = list1_->verticalScrollBar();
-  QScrollBar* captionsBar = list2_->verticalScrollBar();
+  bindSelection(cueTimesView_, s.selectedCue);
+  bindSelection(cueLinesView_, s.selectedCue);
+  QScrollBar* framesBar = cueTimesView_->verticalScrollBar();
+  QScrollBar* captionsBar = cueLinesView_->verticalScrollBar();
   connect(framesBar, &QScrollBar::valueChanged, captionsBar, &QScrollBar::setValue);
   connect(captionsBar, &QScrollBar::valueChanged, framesBar, &QScrollBar::setValue);
 
-  bindText(qobject_cast<QLineEdit*>(find("Text2")), s.positionText, true);
-  bindText(qobject_cast<QLineEdit*>(find("Text3")), s.selStartText, true);
-  bindText(qobject_cast<QLineEdit*>(find("Text4")), s.selEndText, true);
-  bindText(qobject_cast<QLineEdit*>(find("frame")), s.frameText, true);
-  bindText(qobject_cast<QLineEdit*>(find("ccaption")), s.pendingCaption, true);
-  bindText(qobject_cast<QLineEdit*>(find("Text5")), s.captionDisplay, false);
+  bindText(qobject_cast<QLineEdit*>(find(control::kPositionText)), s.positionText, true);
+  bindText(qobject_cast<QLineEdit*>(find(control::kSelStartText)), s.selStartText, true);
+  bindText(qobject_cast<QLineEdit*>(find(control::kSelEndText)), s.selEndText, true);
+  bindText(qobject_cast<QLineEdit*>(find(control::kCueTimeText)), s.frameText, true);
+  bindText(qobject_cast<QLineEdit*>(find(control::kCaptionText)), s.pendingCaption, true);
+  bindText(qobject_cast<QLineEdit*>(find(control::kCaptionDisplay)), s.captionDisplay, false);
 
   bindBar(progress_, s.progress);
-  bindBar(qobject_cast<QScrollBar*>(find("HScroll3")), s.selStart);
-  bindBar(qobject_cast<QScrollBar*>(find("HScroll4")), s.selEnd);
+  bindBar(qobject_cast<QScrollBar*>(find(control::kSelStart)), s.selStart);
+  bindBar(qobject_cast<QScrollBar*>(find(control::kSelEnd)), s.selEnd);
   // Only dragging the thumb seeks; the arrows and the track move it alone.
   connect(progress_, &QScrollBar::sliderMoved, this, [this](int v) {
     core_.state.progress.set(v);
     core_.tick().seekFromProgress();
   });
 
-  bindFlag(qobject_cast<QCheckBox*>(find("Check1")), s.loopMode);
-  bindFlag(qobject_cast<QCheckBox*>(find("Check3")), s.autoPlay);
-  bindFlag(qobject_cast<QCheckBox*>(find("Check4")), s.clickToPlay);
+  bindFlag(qobject_cast<QCheckBox*>(find(control::kLoop)), s.loopMode);
+  bindFlag(qobject_cast<QCheckBox*>(find(control::kAutoPlay)), s.autoPlay);
+  bindFlag(qobject_cast<QCheckBox*>(find(control::kClickToPlay)), s.clickToPlay);
 
   QPointer<MainWindow> self(this);
   setWindowTitle(s.windowTitle);
@@ -145,13 +146,13 @@ void MainWindow::bindState() {
   s.muted.subscribe([self, &s] {
     if (self) self->mute_->setChecked(s.muted);
   });
-  QAction* lrc = findChild<QAction*>(QStringLiteral("lrc"));
+  QAction* lrc = findChild<QAction*>(QLatin1String(control::kMenuLrcBeside));
   lrc->setChecked(s.lrcBesideSongs);
   s.lrcBesideSongs.subscribe([self, lrc, &s] {
     if (self) lrc->setChecked(s.lrcBesideSongs);
   });
   connect(lrc, &QAction::triggered, this, [&s](bool on) { s.lrcBesideSongs = on; });
-  auto* message = findChild<QLabel*>(QStringLiteral("PlayerMessage"));
+  auto* message = findChild<QLabel*>(QLatin1String(control::kPlayerMessage));
   auto showMessage = [self, message, &s] {
     if (!self) return;
     message->setText(s.playerMessage);
@@ -167,7 +168,7 @@ void MainWindow::bindState() {
   // The label is not part of the karaoke panel: once a text is loaded it
   // stays visible, below the client area when the panel is closed.
   s.lyricLoaded.subscribe([self, &s] {
-    if (self) self->label5_->setVisible(s.lyricLoaded);
+    if (self) self->textLoadedLabel_->setVisible(s.lyricLoaded);
   });
 }
 
