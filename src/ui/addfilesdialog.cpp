@@ -2,9 +2,11 @@
 
 #include "playlist/mediafiles.h"
 #include "playlist/playlistedit.h"
+#include "ui/captionfit.h"
 #include "ui/controlnames.h"
 #include "ui/dirlistwidget.h"
 #include "ui/filelistwidget.h"
+#include "ui/layoutunits.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -3,6 +3,7 @@
 #include "ui/controlnames.h"
 #include "ui/dirlistwidget.h"
 #include "ui/filelistwidget.h"
+#include "ui/layoutunits.h"
 
 namespace tunorama {
 

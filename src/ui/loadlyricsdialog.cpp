@@ -3,9 +3,11 @@
 #include "core/services.h"
 #include "core/typedpath.h"
 #include "karaoke/lyricauthoring.h"
+#include "ui/captionfit.h"
 #include "ui/controlnames.h"
 #include "ui/dirlistwidget.h"
 #include "ui/filelistwidget.h"
+#include "ui/layoutunits.h"
 
 #include <QLineEdit>
 #include <QPushButton>

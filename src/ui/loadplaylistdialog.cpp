@@ -3,9 +3,11 @@
 #include "core/services.h"
 #include "playlist/playlistfile.h"
 #include "playlist/playlistformats.h"
+#include "ui/captionfit.h"
 #include "ui/controlnames.h"
 #include "ui/dirlistwidget.h"
 #include "ui/filelistwidget.h"
+#include "ui/layoutunits.h"
 
 #include <QPushButton>
 

@@ -5,15 +5,21 @@
 #include "app/session.h"
 #include "core/services.h"
 #include "playback/mediaengine.h"
+#include "ui/captionfit.h"
 #include "ui/controlnames.h"
 #include "ui/dialoghost.h"
 #include "ui/addfilesdialog.h"
+#include "ui/fonts.h"
+#include "ui/icons.h"
+#include "ui/layoutunits.h"
 #include "ui/loadplaylistdialog.h"
+#include "ui/neutraldisplay.h"
+#include "ui/picturebutton.h"
 #include "ui/saveplaylistdialog.h"
 #include "ui/welcomedialog.h"
 #include "ui/loadlyricsdialog.h"
 #include "ui/playlistdrop.h"
-#include "ui/uiunits.h"
+#include "ui/windowheight.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,7 @@
 #include "ui/welcomedialog.h"
+#include "ui/captionfit.h"
 #include "ui/controlnames.h"
+#include "ui/layoutunits.h"
 
 #include <QIcon>
 #include <QLabel>

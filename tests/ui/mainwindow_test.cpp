@@ -6,15 +6,17 @@
 #include "app/session.h"
 #include "support/fakeengine.h"
 #include "support/testutil.h"
+#include "ui/captionfit.h"
 #include "ui/controlnames.h"
 #include "ui/dialoghost.h"
 #include "ui/addfilesdialog.h"
+#include "ui/layoutunits.h"
 #include "ui/loadplaylistdialog.h"
 #include "ui/saveplaylistdialog.h"
 #include "ui/welcomedialog.h"
 #include "ui/loadlyricsdialog.h"
 #include "ui/mainwindow.h"
-#include "ui/uiunits.h"
+#include "ui/windowheight.h"
 
 #include <QAbstractButton>
 #include <QAction>

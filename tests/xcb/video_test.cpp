@@ -12,6 +12,7 @@
 #include "support/windowprogram.h"
 #include "ui/controlnames.h"
 #include "ui/mainwindow.h"
+#include "ui/playerbox.h"
 #include "ui/qtservices.h"
 #include "ui/videowidget.h"
 
