@@ -15,7 +15,7 @@ namespace tunorama {
 
 LoadPlaylistDialog::LoadPlaylistDialog(MainWindowState& state, Prompt& prompt, QWidget* parent)
     : BrowsingDialog(parent, Kind::Tool, QStringLiteral("Load"), QRect(2700, 1410, 3795, 3825),
-                     QRect(30, 30, 1695, 3240), QRect(1740, 30, 1950, 3210), kPlaylistPatterns),
+                     QRect(30, 30, 1695, 3240), QRect(1740, 30, 1950, 3210), playlistPatterns()),
       state_(state),
       prompt_(prompt),
       loadButton_(new QPushButton(QStringLiteral("Load Playlist"), this)) {
