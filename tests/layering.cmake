@@ -17,6 +17,30 @@ endif()
 list(LENGTH sources n)
 message(STATUS "${n} core files, none includes the GUI")
 
+# The window layer only presents: no file of ui/ includes the desktop layer or
+# Qt D-Bus, and its library links no desktop library. The composition root
+# (shell/) is where the two meet.
+file(GLOB_RECURSE ui_sources ${SRC}/ui/*)
+set(bad "")
+foreach(f ${ui_sources})
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](desktop/|QtDBus|QDBus)")
+  if(lines)
+    list(APPEND bad "${f}: ${lines}")
+  endif()
+endforeach()
+file(READ ${SRC}/CMakeLists.txt build)
+string(REGEX MATCH "target_link_libraries\\(tunorama_ui[^)]*\\)" ui_links "${build}")
+if(NOT ui_links)
+  list(APPEND bad "${SRC}/CMakeLists.txt: the ui library's link line was not found")
+elseif(ui_links MATCHES "desktop|DBus")
+  list(APPEND bad "${SRC}/CMakeLists.txt: ${ui_links}")
+endif()
+if(bad)
+  list(JOIN bad "\n" text)
+  message(FATAL_ERROR "the window layer reaches the desktop layer:\n${text}")
+endif()
+message(STATUS "ui/ neither includes nor links the desktop layer")
+
 # The written control names stand in one table, ui/controlnames.h: the window,
 # the dialogs, the tool and the tests read them from it, and no other file
 # spells one as a string. "new" and "frame" are also plain words other code

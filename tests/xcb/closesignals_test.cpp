@@ -10,7 +10,7 @@
 #include "app/playercore.h"
 #include "support/media.h"
 #include "support/testutil.h"
-#include "ui/application.h"
+#include "shell/application.h"
 #include "ui/controlnames.h"
 #include "ui/mainwindow.h"
 

@@ -1,4 +1,4 @@
-#include "ui/application.h"
+#include "shell/application.h"
 
 #include "app/closesignals.h"
 #include "app/commandline.h"
