@@ -53,6 +53,9 @@ int main(int argc, char** argv) {
   }
   s.clickToPlay = false;
   s.selectedTrack.set(1);
+  // Play opens the entry: the engine's notification after the open fits the
+  // play window to the track's length.
+  core.transport().playCurrent();
   core.tick().onPlayerNotify();
   s.selStart.set(12);
   engine.position = 47;
