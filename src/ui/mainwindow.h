@@ -71,10 +71,6 @@ class MainWindow : public QMainWindow {
   void buildMenus();
   void setFocusOrder();
   void bindState();
-  void bindList(QListWidget* view, ObservedList& list, const ListSelection* selection);
-  void bindText(QLineEdit* view, ObservedText& text, bool userEdits);
-  void bindBar(QScrollBar* view, BoundedValue& bar);
-  void bindFlag(QCheckBox* view, Observed<bool>& flag);
   void checkFirstRun();
   // The height for the karaoke panel open or closed (karaokeOuterHeight).
   void setOuterHeight(bool panelOpen);
