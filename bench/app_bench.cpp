@@ -13,7 +13,7 @@
 //                            start-up files naming it into DIR
 #include "app/playercore.h"
 #include "playback/mediaengine.h"
-#include "ui/application.h"
+#include "shell/application.h"
 #include "ui/mainwindow.h"
 
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 //                     lastfile.ini and the playlist they name
 #include "app/playercore.h"
 #include "playback/mediaengine.h"
-#include "ui/application.h"
+#include "shell/application.h"
 #include "ui/mainwindow.h"
 
 #include <QAbstractButton>

@@ -6,15 +6,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-${FUZZ_SECONDS:-30}}
-targets=(linescan playlist cues lyrics lrc)
+# Every tests/fuzz/<name>_fuzz.cpp is a target (the one list, which
+# tests/fuzz/CMakeLists.txt reads too).
+targets=()
+for f in tests/fuzz/*_fuzz.cpp; do
+  f=${f##*/}
+  targets+=("${f%_fuzz.cpp}")
+done
 build=build/fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTUNORAMA_FUZZ=ON -DTUNORAMA_WERROR=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" >/dev/null
 
-export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+. scripts/lib/sanitizers.sh
+sanitizer_env strict_string_checks=1
+# The fuzz targets link no toolkit: no leak of theirs is suppressed.
 unset LSAN_OPTIONS
 
 work=$(mktemp -d)

@@ -12,7 +12,6 @@ export QT_QPA_PLATFORM=offscreen TUNORAMA_MONKEY_SECONDS=$seconds
 # Qt Test ends a test function after 5 minutes unless told otherwise.
 export QTEST_FUNCTION_TIMEOUT=$(((seconds + 300) * 1000))
 [[ -n "${2:-}" ]] && export TUNORAMA_MONKEY_SEED=$2
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+. scripts/lib/sanitizers.sh
+sanitizer_env detect_stack_use_after_return=1
 exec build/asan/tests/monkey_test

@@ -34,9 +34,8 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 # A smaller quarantine of freed memory, so that the resident size follows
 # what the program holds rather than what AddressSanitizer keeps back.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:quarantine_size_mb=32
-export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+. scripts/lib/sanitizers.sh
+sanitizer_env detect_stack_use_after_return=1 quarantine_size_mb=32
 log=build/soak/soak.log
 bin=$PWD/build/soak/bench/soak
 rc=0

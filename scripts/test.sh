@@ -12,8 +12,7 @@ scripts/build.sh build/test RelWithDebInfo -DTUNORAMA_WERROR=ON
 ctest --test-dir build/test --output-on-failure -j "$jobs"
 
 scripts/build.sh build/asan Debug -DTUNORAMA_WERROR=ON -DTUNORAMA_SANITIZE=ON -DTUNORAMA_BENCH=OFF
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+. scripts/lib/sanitizers.sh
+sanitizer_env strict_string_checks=1 detect_stack_use_after_return=1
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
 scripts/fuzz.sh

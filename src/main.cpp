@@ -1,4 +1,4 @@
-#include "ui/application.h"
+#include "shell/application.h"
 
 int main(int argc, char** argv) {
   tunorama::RunOptions options;

@@ -5,6 +5,7 @@
 #include "app/session.h"
 #include "core/services.h"
 #include "support/fakeengine.h"
+#include "ui/controlnames.h"
 #include "ui/mainwindow.h"
 #include "ui/qtservices.h"
 
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
   }
   s.clickToPlay = false;
   s.selectedTrack.set(1);
+  // Play opens the entry: the engine's notification after the open fits the
+  // play window to the track's length.
+  core.transport().playCurrent();
   core.tick().onPlayerNotify();
   s.selStart.set(12);
   engine.position = 47;
@@ -72,7 +76,7 @@ int main(int argc, char** argv) {
   s.pendingCaption = QStringLiteral("Oh the tide turns slowly");
   s.nextCaption = QStringLiteral("and the harbour lights burn low");
   s.lyricLoaded = true;  // "Text File loaded!" shows under Load Text File
-  window.findChild<QCheckBox*>(QStringLiteral("Check2"))->setChecked(true);
+  window.findChild<QCheckBox*>(QLatin1String(control::kKaraoke))->setChecked(true);
   window.onKaraokeToggled();
   window.show();
   QTimer::singleShot(500, &app, [&] {

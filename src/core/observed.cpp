@@ -2,6 +2,38 @@
 
 namespace tunorama {
 
+void Subscription::cancel() {
+  const auto list = slots_.lock();
+  const auto handler = handler_.lock();
+  if (!list || !handler) return;
+  for (auto it = list->begin(); it != list->end(); ++it) {
+    if (it->handler == handler) {
+      // Emptied, not erased: a signal that is firing walks the slots by index.
+      it->handler.reset();
+      break;
+    }
+  }
+}
+
+bool Subscription::active() const { return !handler_.expired() && !slots_.expired(); }
+
+Subscription Signal::subscribe(Handler h) {
+  // Slots emptied by cancel() are taken out here, never while one fires.
+  if (firing_ == 0) std::erase_if(*slots_, [](const Subscription::Slot& s) { return !s.handler; });
+  Subscription sub;
+  auto handler = std::make_shared<Handler>(std::move(h));
+  slots_->push_back({handler});
+  sub.slots_ = slots_;
+  sub.handler_ = handler;
+  return sub;
+}
+
+Subscription Signal::subscribe(const QObject* context, Handler h) {
+  Subscription sub = subscribe(std::move(h));
+  QObject::connect(context, &QObject::destroyed, [sub]() mutable { sub.cancel(); });
+  return sub;
+}
+
 void ObservedList::touched() {
   ++revision_;
   changed_.fire();

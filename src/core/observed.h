@@ -3,27 +3,66 @@
 // Writing the value already held is no change and runs nothing, which is what
 // brings chains of handlers that update each other to rest. Handlers run in
 // the order they subscribed, inside the write that changed the value.
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace tunorama {
 
+class Signal;
+
+// What a subscription gives back. cancel() drops the handler: a view that
+// closes leaves nothing behind. A handle thrown away leaves the handler
+// subscribed for the signal's life, as before handles existed.
+class Subscription {
+ public:
+  Subscription() = default;
+  // Drops the handler; nothing when it is already dropped or the signal is
+  // gone. A handler that cancels itself finishes its run.
+  void cancel();
+  // Whether the handler is still subscribed.
+  bool active() const;
+
+ private:
+  friend class Signal;
+  struct Slot {
+    std::shared_ptr<std::function<void()>> handler;
+  };
+  std::weak_ptr<std::vector<Slot>> slots_;
+  std::weak_ptr<std::function<void()>> handler_;
+};
+
 // A list of subscribers run on a change.
 class Signal {
  public:
   using Handler = std::function<void()>;
-  void subscribe(Handler h) { handlers_.push_back(std::move(h)); }
+  Signal() = default;
+  Signal(const Signal&) = delete;
+  Signal& operator=(const Signal&) = delete;
+
+  Subscription subscribe(Handler h);
+  // The handler is dropped when context is destroyed (a dialog, a view).
+  Subscription subscribe(const QObject* context, Handler h);
   void fire() const {
-    // Index loop: a handler may subscribe another one while it runs.
-    for (size_t i = 0; i < handlers_.size(); ++i) handlers_[i]();
+    // Index loop: a handler may subscribe another one while it runs; the
+    // handler is held while it runs, so it may cancel itself.
+    ++firing_;
+    for (size_t i = 0; i < slots_->size(); ++i) {
+      const std::shared_ptr<Handler> h = (*slots_)[i].handler;
+      if (h) (*h)();
+    }
+    --firing_;
   }
 
  private:
-  std::vector<Handler> handlers_;
+  std::shared_ptr<std::vector<Subscription::Slot>> slots_ =
+      std::make_shared<std::vector<Subscription::Slot>>();
+  mutable int firing_ = 0;
 };
 
 // A value whose every change runs its subscribers (texts, flags).
@@ -48,7 +87,10 @@ class Observed {
     set(v);
     return *this;
   }
-  void subscribe(Signal::Handler h) { changed_.subscribe(std::move(h)); }
+  Subscription subscribe(Signal::Handler h) { return changed_.subscribe(std::move(h)); }
+  Subscription subscribe(const QObject* context, Signal::Handler h) {
+    return changed_.subscribe(context, std::move(h));
+  }
 
  private:
   T value_{};
@@ -86,7 +128,10 @@ class ObservedList {
 
   // Increases with every change, so a view can tell whether to redraw.
   quint64 revision() const { return revision_; }
-  void subscribe(Signal::Handler h) { changed_.subscribe(std::move(h)); }
+  Subscription subscribe(Signal::Handler h) { return changed_.subscribe(std::move(h)); }
+  Subscription subscribe(const QObject* context, Signal::Handler h) {
+    return changed_.subscribe(context, std::move(h));
+  }
 
  private:
   friend class ListSelection;
@@ -109,9 +154,12 @@ class ListSelection {
   // The same value runs nothing; an index with no entry fails and changes
   // nothing; -1 deselects.
   bool set(int index);
-  void subscribe(Signal::Handler h) { changed_.subscribe(std::move(h)); }
+  Subscription subscribe(Signal::Handler h) { return changed_.subscribe(std::move(h)); }
+  Subscription subscribe(const QObject* context, Signal::Handler h) {
+    return changed_.subscribe(context, std::move(h));
+  }
   // Runs just before a change takes effect, while get() still holds the old index.
-  void subscribeAboutToChange(Signal::Handler h) { aboutToChange_.subscribe(std::move(h)); }
+  Subscription subscribeAboutToChange(Signal::Handler h) { return aboutToChange_.subscribe(std::move(h)); }
 
  private:
   friend class ObservedList;
@@ -138,9 +186,15 @@ class BoundedValue {
   // A bound below the value brings the value down to it, which is a change.
   // A bound below the lower bound fails.
   bool setUpper(int upper);
-  void subscribe(Signal::Handler h) { changed_.subscribe(std::move(h)); }
+  Subscription subscribe(Signal::Handler h) { return changed_.subscribe(std::move(h)); }
+  Subscription subscribe(const QObject* context, Signal::Handler h) {
+    return changed_.subscribe(context, std::move(h));
+  }
   // Runs when a bound changes (no event for the program, only for views).
-  void subscribeBounds(Signal::Handler h) { bounds_.subscribe(std::move(h)); }
+  Subscription subscribeBounds(Signal::Handler h) { return bounds_.subscribe(std::move(h)); }
+  Subscription subscribeBounds(const QObject* context, Signal::Handler h) {
+    return bounds_.subscribe(context, std::move(h));
+  }
 
  private:
   int lower_;

@@ -103,7 +103,7 @@ IncomingResult appendIncoming(MainWindowState& state, const QStringList& paths, 
     }
     if (isPlaylistName(path)) {
       const int room = kMaxEntries - state.trackNames.size();
-      const ForeignPlaylist list = readForeignPlaylist(path, playlistFormatOf(path), room);
+      const ForeignPlaylist list = readForeignPlaylist(path, room);
       if (list.end == ScanEnd::NotOpened || list.end == ScanEnd::ReadFailed) {
         result.refused << path + QStringLiteral(": the playlist could not be read");
       }

@@ -33,11 +33,11 @@ PlaylistLoadResult load(MainWindowState& state, const PlaylistLocation& at, Reco
     names.append(path.mid(cut));
     dirs.append(lastDir);
   };
-  const PlaylistFormat format = playlistFormatOf(at.fileName);
+  const PlaylistReader& reader = playlistReaderFor(at.fileName);
   ScanEnd end = ScanEnd::Complete;
-  if (format != PlaylistFormat::Ply) {
+  if (!reader.ownFormat) {
     // Another player's playlist: every entry read is a full path.
-    ForeignPlaylist read = readForeignPlaylist(dir + at.fileName, format, kMaxEntries);
+    ForeignPlaylist read = reader.read(dir + at.fileName, kMaxEntries);
     for (const QString& path : read.paths) append(path);
     end = read.end;
     full = read.full;

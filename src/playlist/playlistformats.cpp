@@ -75,18 +75,6 @@ ScanEnd scanPlaylistLines(const QString& path, const LineHandler& onLine) {
 
 }  // namespace
 
-PlaylistFormat playlistFormatOf(const QString& fileName) {
-  const QString suffix = QFileInfo(fileName).suffix().toLower();
-  if (suffix == u"m3u" || suffix == u"m3u8") return PlaylistFormat::M3u;
-  if (suffix == u"pls") return PlaylistFormat::Pls;
-  return PlaylistFormat::Ply;
-}
-
-bool isPlaylistName(const QString& fileName) {
-  return playlistFormatOf(fileName) != PlaylistFormat::Ply ||
-         QFileInfo(fileName).suffix().compare(u"ply", Qt::CaseInsensitive) == 0;
-}
-
 std::optional<QString> resolveEntry(const QString& entry, const QString& baseDir) {
   const QString text = entry.trimmed();
   if (text.isEmpty()) return std::nullopt;
@@ -117,30 +105,34 @@ std::optional<QString> localPathOfUrl(const QUrl& url) {
   return path;
 }
 
-ForeignPlaylist readForeignPlaylist(const QString& path, PlaylistFormat format, int room) {
+namespace {
+
+// M3U: every line not blank and not a comment is an entry.
+ForeignPlaylist readM3u(const QString& path, int room) {
   ForeignPlaylist out;
   const QString baseDir = QFileInfo(path).absolutePath();
-
-  if (format != PlaylistFormat::Pls) {
-    out.end = scanPlaylistLines(path, [&](const QString& line) {
-      const QString text = line.trimmed();
-      if (text.isEmpty() || text.front() == u'#') return true;  // indented comments too
-      const auto entry = resolveEntry(line, baseDir);
-      if (!entry) {
-        ++out.skipped;
-        return true;
-      }
-      if (out.paths.size() >= room) {
-        out.full = true;
-        return false;
-      }
-      out.paths.append(*entry);
+  out.end = scanPlaylistLines(path, [&](const QString& line) {
+    const QString text = line.trimmed();
+    if (text.isEmpty() || text.front() == u'#') return true;  // indented comments too
+    const auto entry = resolveEntry(line, baseDir);
+    if (!entry) {
+      ++out.skipped;
       return true;
-    });
-    if (out.full) out.end = ScanEnd::Complete;  // stopped by the limit, not by a fault
-    return out;
-  }
+    }
+    if (out.paths.size() >= room) {
+      out.full = true;
+      return false;
+    }
+    out.paths.append(*entry);
+    return true;
+  });
+  if (out.full) out.end = ScanEnd::Complete;  // stopped by the limit, not by a fault
+  return out;
+}
 
+ForeignPlaylist readPls(const QString& path, int room) {
+  ForeignPlaylist out;
+  const QString baseDir = QFileInfo(path).absolutePath();
   // PLS: FileN keys of the [playlist] section (or of a file without section
   // headers), sorted by N; a key given twice keeps its last value.
   std::map<long long, QString> files;
@@ -172,6 +164,47 @@ ForeignPlaylist readForeignPlaylist(const QString& path, PlaylistFormat format, 
     out.paths.append(*entry);
   }
   return out;
+}
+
+}  // namespace
+
+const std::vector<PlaylistReader>& playlistReaders() {
+  static const std::vector<PlaylistReader> readers = {
+      {"Tunorama playlist", {QStringLiteral("ply")}, readM3u, true},
+      {"M3U", {QStringLiteral("m3u"), QStringLiteral("m3u8")}, readM3u, false},
+      {"PLS", {QStringLiteral("pls")}, readPls, false},
+  };
+  return readers;
+}
+
+namespace {
+const PlaylistReader* readerByEnding(const QString& fileName) {
+  const QString suffix = QFileInfo(fileName).suffix().toLower();
+  if (suffix.isEmpty()) return nullptr;
+  for (const PlaylistReader& r : playlistReaders()) {
+    if (r.endings.contains(suffix)) return &r;
+  }
+  return nullptr;
+}
+}  // namespace
+
+const PlaylistReader& playlistReaderFor(const QString& fileName) {
+  const PlaylistReader* r = readerByEnding(fileName);
+  return r ? *r : playlistReaders().front();
+}
+
+bool isPlaylistName(const QString& fileName) { return readerByEnding(fileName) != nullptr; }
+
+QString playlistPatterns() {
+  QStringList patterns;
+  for (const PlaylistReader& r : playlistReaders()) {
+    for (const QString& ending : r.endings) patterns << QStringLiteral("*.") + ending;
+  }
+  return patterns.join(u';');
+}
+
+ForeignPlaylist readForeignPlaylist(const QString& path, int room) {
+  return playlistReaderFor(path).read(path, room);
 }
 
 }  // namespace tunorama

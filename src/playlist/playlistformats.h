@@ -19,18 +19,9 @@
 #include <QStringList>
 #include <QUrl>
 #include <optional>
+#include <vector>
 
 namespace tunorama {
-
-enum class PlaylistFormat { Ply, M3u, Pls };
-
-// By the file name's extension, without regard to case; any other name is
-// read as a .ply.
-PlaylistFormat playlistFormatOf(const QString& fileName);
-// Whether the name has one of the playlist extensions: .ply, .m3u, .m3u8, .pls.
-bool isPlaylistName(const QString& fileName);
-// The patterns of the playlist files the Load dialog lists.
-inline const QString kPlaylistPatterns = QStringLiteral("*.ply;*.m3u;*.m3u8;*.pls");
 
 // The local file one entry names: an absolute path as it is, a file:// URI
 // (on this machine) as its local path with %-escapes decoded, any other text
@@ -54,8 +45,34 @@ struct ForeignPlaylist {
   bool full = false;  // more entries than `room`: the rest were not read
 };
 
-// Reads the M3U or PLS file at path (format Ply is read as M3U). At most
+// One playlist format: what it is called, the file endings it is known by
+// (lower case, without the dot) and how it is read.
+struct PlaylistReader {
+  const char* name;
+  QStringList endings;
+  // Reads the file at path into full paths of local files, taking at most
+  // `room` entries.
+  ForeignPlaylist (*read)(const QString& path, int room);
+  // The program's own .ply: the Load dialog reads it with playlistfile.h's
+  // own reader (relative lines against the playlist's folder, nothing
+  // decoded); a .ply among the files of a start or a drop is read by `read`
+  // as an M3U, which a .ply the program writes is.
+  bool ownFormat = false;
+};
+
+// Every format the program reads, its own first: one row a format. The Load
+// dialog's patterns and the check of incoming files come from this table.
+const std::vector<PlaylistReader>& playlistReaders();
+// The reader for a file by its name's ending, without regard to case; the
+// program's own for any other name.
+const PlaylistReader& playlistReaderFor(const QString& fileName);
+// Whether the name ends in one of the readers' endings.
+bool isPlaylistName(const QString& fileName);
+// The patterns of the playlist files the Load dialog lists, as
+// "*.ply;*.m3u;*.m3u8;*.pls".
+QString playlistPatterns();
+// Reads the playlist at path with the reader its name calls for. At most
 // `room` entries are taken.
-ForeignPlaylist readForeignPlaylist(const QString& path, PlaylistFormat format, int room);
+ForeignPlaylist readForeignPlaylist(const QString& path, int room);
 
 }  // namespace tunorama

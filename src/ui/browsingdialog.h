@@ -16,16 +16,16 @@ class BrowsingDialog : public DialogWindow {
   bool setDirectory(const QString& path);
   QString directory() const;
 
-  DirList* dirList() const { return dir1_; }
-  FileList* fileList() const { return file1_; }
+  DirList* dirList() const { return dirList_; }
+  FileList* fileList() const { return fileList_; }
 
  protected:
   // The two lists at their places (layout units) with the file pattern.
   BrowsingDialog(QWidget* parent, Kind kind, const QString& caption, QRect client, QRect dirList,
                  QRect fileList, const QString& pattern);
 
-  DirList* dir1_;
-  FileList* file1_;
+  DirList* dirList_;
+  FileList* fileList_;
 };
 
 }  // namespace tunorama

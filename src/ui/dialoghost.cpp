@@ -1,10 +1,10 @@
 #include "ui/dialoghost.h"
 
-#include "ui/form2.h"
-#include "ui/form3.h"
-#include "ui/form4.h"
-#include "ui/form5.h"
-#include "ui/form6.h"
+#include "ui/addfilesdialog.h"
+#include "ui/loadplaylistdialog.h"
+#include "ui/saveplaylistdialog.h"
+#include "ui/welcomedialog.h"
+#include "ui/loadlyricsdialog.h"
 
 
 namespace tunorama {
@@ -14,18 +14,18 @@ DialogHost::DialogHost(MainWindowState& state, Prompt& prompt, LyricAuthoring& l
     : state_(state), prompt_(prompt), lyrics_(lyrics), showHelp_(std::move(showHelp)), mainWindow_(mainWindow) {}
 
 DialogHost::~DialogHost() {
-  delete form2_.data();
-  delete form3_.data();
-  delete form4_.data();
-  delete form5_.data();
-  delete form6_.data();
+  delete addFiles_.data();
+  delete loadPlaylist_.data();
+  delete savePlaylist_.data();
+  delete welcome_.data();
+  delete loadLyrics_.data();
 }
 
-Form2* DialogHost::addFilesIfOpen() const { return form2_; }
-Form3* DialogHost::loadIfOpen() const { return form3_; }
-Form4* DialogHost::saveIfOpen() const { return form4_; }
-Form5* DialogHost::welcomeIfOpen() const { return form5_; }
-Form6* DialogHost::loadTextIfOpen() const { return form6_; }
+AddFilesDialog* DialogHost::addFilesIfOpen() const { return addFiles_; }
+LoadPlaylistDialog* DialogHost::loadIfOpen() const { return loadPlaylist_; }
+SavePlaylistDialog* DialogHost::saveIfOpen() const { return savePlaylist_; }
+WelcomeDialog* DialogHost::welcomeIfOpen() const { return welcome_; }
+LoadLyricsDialog* DialogHost::loadTextIfOpen() const { return loadLyrics_; }
 
 template <typename Form>
 Form& DialogHost::track(QPointer<Form>& slot, Form* created) {
@@ -44,14 +44,14 @@ void DialogHost::bringToFront(DialogWindow& dialog) {
   dialog.activateWindow();
 }
 
-Form2& DialogHost::addFiles() {
-  if (form2_) return *form2_;
-  return track(form2_, new Form2(state_, mainWindow_));
+AddFilesDialog& DialogHost::addFiles() {
+  if (addFiles_) return *addFiles_;
+  return track(addFiles_, new AddFilesDialog(state_, mainWindow_));
 }
 
-Form3& DialogHost::load() {
-  if (form3_) return *form3_;
-  return track(form3_, new Form3(state_, prompt_, mainWindow_));
+LoadPlaylistDialog& DialogHost::load() {
+  if (loadPlaylist_) return *loadPlaylist_;
+  return track(loadPlaylist_, new LoadPlaylistDialog(state_, prompt_, mainWindow_));
 }
 
 void DialogHost::showAddFiles() {
@@ -63,26 +63,26 @@ void DialogHost::showLoad() {
 }
 
 void DialogHost::showSave() {
-  if (!form4_) track(form4_, new Form4(state_, prompt_, mainWindow_));
-  bringToFront(*form4_);
+  if (!savePlaylist_) track(savePlaylist_, new SavePlaylistDialog(state_, prompt_, mainWindow_));
+  bringToFront(*savePlaylist_);
 }
 
 void DialogHost::showLoadText() {
-  if (!form6_) track(form6_, new Form6(lyrics_, prompt_, mainWindow_));
-  bringToFront(*form6_);
+  if (!loadLyrics_) track(loadLyrics_, new LoadLyricsDialog(lyrics_, prompt_, mainWindow_));
+  bringToFront(*loadLyrics_);
 }
 
 void DialogHost::showWelcome() {
-  if (!form5_) track(form5_, new Form5(showHelp_, nullptr));
-  bringToFront(*form5_);
+  if (!welcome_) track(welcome_, new WelcomeDialog(showHelp_, nullptr));
+  bringToFront(*welcome_);
 }
 
 void DialogHost::closeAll() {
-  if (form2_) form2_->close();
-  if (form3_) form3_->close();
-  if (form4_) form4_->close();
-  if (form5_) form5_->close();
-  if (form6_) form6_->close();
+  if (addFiles_) addFiles_->close();
+  if (loadPlaylist_) loadPlaylist_->close();
+  if (savePlaylist_) savePlaylist_->close();
+  if (welcome_) welcome_->close();
+  if (loadLyrics_) loadLyrics_->close();
 }
 
 }  // namespace tunorama

@@ -15,11 +15,11 @@ struct MainWindowState;
 class Prompt;
 class LyricAuthoring;
 class DialogWindow;
-class Form2;
-class Form3;
-class Form4;
-class Form5;
-class Form6;
+class AddFilesDialog;
+class LoadPlaylistDialog;
+class SavePlaylistDialog;
+class WelcomeDialog;
+class LoadLyricsDialog;
 
 class DialogHost {
  public:
@@ -42,15 +42,15 @@ class DialogHost {
   // The dialog, created without showing it when there is none (start-up
   // prepares these two before the main window is shown). A new dialog starts
   // at the working directory; start-up moves the first Add Files dialog.
-  Form2& addFiles();
-  Form3& load();
+  AddFilesDialog& addFiles();
+  LoadPlaylistDialog& load();
 
   // The open dialogs, or nullptr.
-  Form2* addFilesIfOpen() const;
-  Form3* loadIfOpen() const;
-  Form4* saveIfOpen() const;
-  Form5* welcomeIfOpen() const;
-  Form6* loadTextIfOpen() const;
+  AddFilesDialog* addFilesIfOpen() const;
+  LoadPlaylistDialog* loadIfOpen() const;
+  SavePlaylistDialog* saveIfOpen() const;
+  WelcomeDialog* welcomeIfOpen() const;
+  LoadLyricsDialog* loadTextIfOpen() const;
 
   // Closes every dialog there is, in the order Add Files, Load, Save,
   // Welcome, Load Text File. None of them runs its action on closing.
@@ -66,11 +66,11 @@ class DialogHost {
   LyricAuthoring& lyrics_;
   std::function<void()> showHelp_;
   QWidget* mainWindow_;
-  QPointer<Form2> form2_;
-  QPointer<Form3> form3_;
-  QPointer<Form4> form4_;
-  QPointer<Form5> form5_;
-  QPointer<Form6> form6_;
+  QPointer<AddFilesDialog> addFiles_;
+  QPointer<LoadPlaylistDialog> loadPlaylist_;
+  QPointer<SavePlaylistDialog> savePlaylist_;
+  QPointer<WelcomeDialog> welcome_;
+  QPointer<LoadLyricsDialog> loadLyrics_;
 };
 
 }  // namespace tunorama

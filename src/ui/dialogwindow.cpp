@@ -1,4 +1,5 @@
 #include "ui/dialogwindow.h"
+#include "ui/layoutunits.h"
 
 #include <QCloseEvent>
 

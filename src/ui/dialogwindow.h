@@ -2,7 +2,6 @@
 // The common frame of the five small dialogs: caption, window kind, client
 // rectangle and control geometry in layout units (1/1440 inch, 15 units to a
 // device-independent pixel), tab order, and destruction on close.
-#include "ui/uiunits.h"
 
 #include <QRect>
 #include <QWidget>

@@ -5,15 +5,22 @@
 #include "app/session.h"
 #include "core/services.h"
 #include "playback/mediaengine.h"
+#include "ui/captionfit.h"
+#include "ui/controlnames.h"
 #include "ui/dialoghost.h"
-#include "ui/form2.h"
-#include "ui/form3.h"
-#include "ui/form4.h"
-#include "ui/form5.h"
-#include "ui/form6.h"
+#include "ui/addfilesdialog.h"
+#include "ui/fonts.h"
+#include "ui/icons.h"
+#include "ui/layoutunits.h"
+#include "ui/loadplaylistdialog.h"
+#include "ui/neutraldisplay.h"
+#include "ui/picturebutton.h"
+#include "ui/saveplaylistdialog.h"
+#include "ui/welcomedialog.h"
+#include "ui/loadlyricsdialog.h"
 #include "ui/cuesmenu.h"
 #include "ui/playlistdrop.h"
-#include "ui/uiunits.h"
+#include "ui/windowheight.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,32 +121,32 @@ void MainWindow::buildControls() {
 
   if (!video_) video_ = new NeutralDisplay();
   video_->setParent(c);
-  video_->setObjectName(QStringLiteral("MediaPlayer1"));
+  video_->setObjectName(QLatin1String(control::kVideo));
   video_->setGeometry(unitRect(60, 45, 6105, 3915));
   video_->setFocusPolicy(Qt::StrongFocus);
   // A line across the bottom of the player box for what the player has to
   // say ("Cannot play ..."), shown only while there is something to say.
   auto* message = new QLabel(c);
-  message->setObjectName(QStringLiteral("PlayerMessage"));
+  message->setObjectName(QLatin1String(control::kPlayerMessage));
   message->setAccessibleName(QStringLiteral("Player message"));
   message->setGeometry(unitRect(60, 45 + 3915 - 330, 6105, 330));
   message->setAlignment(Qt::AlignCenter);
   message->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 170); color: white; }"));
   message->hide();
 
-  auto* frame3 = frame(c, "Frame3", QStringLiteral("Controls"), unitRect(6180, 60, 2355, 855));
-  struct Transport {
+  auto* frame3 = frame(c, control::kControlsFrame, QStringLiteral("Controls"), unitRect(6180, 60, 2355, 855));
+  struct TransportButton {
     const char* objectName;
     int left;
     QIcon icon;
     std::function<void()> run;
     const char* name;  // what the picture stands for, told by screen readers and tooltips
   };
-  const Transport transportButtons[] = {
-      {"Command6", 90, themeIcon("media-playback-start", QStyle::SP_MediaPlay), [&t] { t.playCurrent(); }, "Play"},
-      {"Command7", 630, themeIcon("media-playback-stop", QStyle::SP_MediaStop), [&t] { t.stopPlayback(); }, "Stop"},
-      {"Command9", 1170, themeIcon("media-skip-backward", QStyle::SP_MediaSkipBackward), [&t] { t.previousTrack(); }, "Previous Track"},
-      {"Command8", 1710, themeIcon("media-skip-forward", QStyle::SP_MediaSkipForward), [&t] { t.nextTrack(); }, "Next Track"},
+  const TransportButton transportButtons[] = {
+      {control::kPlay, 90, themeIcon("media-playback-start", QStyle::SP_MediaPlay), [&t] { t.playCurrent(); }, "Play"},
+      {control::kStop, 630, themeIcon("media-playback-stop", QStyle::SP_MediaStop), [&t] { t.stopPlayback(); }, "Stop"},
+      {control::kPrevious, 1170, themeIcon("media-skip-backward", QStyle::SP_MediaSkipBackward), [&t] { t.previousTrack(); }, "Previous Track"},
+      {control::kNext, 1710, themeIcon("media-skip-forward", QStyle::SP_MediaSkipForward), [&t] { t.nextTrack(); }, "Next Track"},
   };
   for (const auto& b : transportButtons) {
     QPushButton* p = button(frame3, b.objectName, QString(), unitRect(b.left, 210, 555, 555));
@@ -150,30 +157,30 @@ void MainWindow::buildControls() {
     connect(p, &QPushButton::clicked, this, b.run);
   }
 
-  label(c, "Label1", QStringLiteral("Playlist:"), unitRect(6210, 990, 915, 255));
-  list3_ = new QListWidget(c);
-  list3_->setObjectName(QStringLiteral("List3"));
-  list3_->setGeometry(unitRect(6210, 1230, 2325, 1815));
-  list3_->setUniformItemSizes(true);
+  label(c, control::kPlaylistLabel, QStringLiteral("Playlist:"), unitRect(6210, 990, 915, 255));
+  playlistView_ = new QListWidget(c);
+  playlistView_->setObjectName(QLatin1String(control::kPlaylist));
+  playlistView_->setGeometry(unitRect(6210, 1230, 2325, 1815));
+  playlistView_->setUniformItemSizes(true);
   // Delete on the playlist is Remove.
-  auto* deleteKey = new QAction(list3_);
+  auto* deleteKey = new QAction(playlistView_);
   deleteKey->setShortcut(QKeySequence::Delete);
   deleteKey->setShortcutContext(Qt::WidgetShortcut);
-  list3_->addAction(deleteKey);
+  playlistView_->addAction(deleteKey);
   connect(deleteKey, &QAction::triggered, this, [this] { core_.removeTrack(); });
-  new PlaylistDropTarget(list3_->viewport(), core_.state, core_.prompt());
+  new PlaylistDropTarget(playlistView_->viewport(), core_.state, core_.prompt());
 
-  auto* remove = button(c, "Command3", QStringLiteral("Remove"), unitRect(8610, 1620, 795, 405));
+  auto* remove = button(c, control::kRemove, QStringLiteral("Remove"), unitRect(8610, 1620, 795, 405));
   connect(remove, &QPushButton::clicked, this, [this] { core_.removeTrack(); });
 
-  auto* frame1 = frame(c, "Frame1", QStringLiteral("Priority"), unitRect(8610, 2070, 795, 1005));
-  auto* up = button(frame1, "Command4", QStringLiteral("↑"), unitRect(180, 210, 435, 375));
-  auto* down = button(frame1, "Command5", QStringLiteral("↓"), unitRect(180, 570, 435, 375));
+  auto* frame1 = frame(c, control::kPriorityFrame, QStringLiteral("Priority"), unitRect(8610, 2070, 795, 1005));
+  auto* up = button(frame1, control::kMoveUp, QStringLiteral("↑"), unitRect(180, 210, 435, 375));
+  auto* down = button(frame1, control::kMoveDown, QStringLiteral("↓"), unitRect(180, 570, 435, 375));
   for (QPushButton* b : {up, down}) b->setFont(sansSerif(15.75));
   connect(up, &QPushButton::clicked, this, [this] { core_.moveTrackUp(); });
   connect(down, &QPushButton::clicked, this, [this] { core_.moveTrackDown(); });
 
-  auto* frame2 = frame(c, "Frame2", QStringLiteral("Playlist tools"), unitRect(6210, 3120, 3195, 1125));
+  auto* frame2 = frame(c, control::kToolsFrame, QStringLiteral("Playlist tools"), unitRect(6210, 3120, 3195, 1125));
   struct Tool {
     const char* name;
     const char* caption;
@@ -182,10 +189,10 @@ void MainWindow::buildControls() {
     std::function<void()> run;
   };
   const Tool tools[] = {
-      {"Command14", "New", 90, themeIcon("document-new", QStyle::SP_FileIcon), [this] { core_.newPlaylist(); }},
-      {"Command2", "Load", 870, themeIcon("document-open", QStyle::SP_DialogOpenButton), [this] { dialogs_->showLoad(); }},
-      {"Command12", "Save", 1590, themeIcon("document-save", QStyle::SP_DialogSaveButton), [this] { dialogs_->showSave(); }},
-      {"Command13", "Add Files", 2340, themeIcon("list-add", QStyle::SP_FileDialogNewFolder), [this] { dialogs_->showAddFiles(); }},
+      {control::kNewPlaylist, "New", 90, themeIcon("document-new", QStyle::SP_FileIcon), [this] { core_.newPlaylist(); }},
+      {control::kLoadPlaylist, "Load", 870, themeIcon("document-open", QStyle::SP_DialogOpenButton), [this] { dialogs_->showLoad(); }},
+      {control::kSavePlaylist, "Save", 1590, themeIcon("document-save", QStyle::SP_DialogSaveButton), [this] { dialogs_->showSave(); }},
+      {control::kAddFiles, "Add Files", 2340, themeIcon("list-add", QStyle::SP_FileDialogNewFolder), [this] { dialogs_->showAddFiles(); }},
   };
   for (const auto& tool : tools) {
     auto* b = new PictureButton(QString::fromLatin1(tool.caption), tool.icon, frame2);
@@ -194,30 +201,30 @@ void MainWindow::buildControls() {
     connect(b, &QAbstractButton::clicked, this, tool.run);
   }
 
-  label(c, "Label2", QStringLiteral("Progress"), unitRect(90, 4020, 1215, 375), true);
-  progress_ = scrollBar(c, "HScroll2", unitRect(1200, 4020, 4095, 255), 5, 20);
-  textBox(c, "Text2", unitRect(5310, 3990, 495, 285));
-  label(c, "Label3", QStringLiteral("Select Start"), unitRect(90, 4380, 1695, 255), true);
-  scrollBar(c, "HScroll3", unitRect(1200, 4380, 4095, 255), 1, 1);
-  textBox(c, "Text3", unitRect(5310, 4350, 495, 285));
-  label(c, "Label4", QStringLiteral("Select End"), unitRect(90, 4740, 1455, 255), true);
-  scrollBar(c, "HScroll4", unitRect(1200, 4740, 4095, 255), 1, 1);
-  textBox(c, "Text4", unitRect(5310, 4710, 495, 285));
+  label(c, control::kProgressLabel, QStringLiteral("Progress"), unitRect(90, 4020, 1215, 375), true);
+  progress_ = scrollBar(c, control::kProgress, unitRect(1200, 4020, 4095, 255), 5, 20);
+  textBox(c, control::kPositionText, unitRect(5310, 3990, 495, 285));
+  label(c, control::kSelStartLabel, QStringLiteral("Select Start"), unitRect(90, 4380, 1695, 255), true);
+  scrollBar(c, control::kSelStart, unitRect(1200, 4380, 4095, 255), 1, 1);
+  textBox(c, control::kSelStartText, unitRect(5310, 4350, 495, 285));
+  label(c, control::kSelEndLabel, QStringLiteral("Select End"), unitRect(90, 4740, 1455, 255), true);
+  scrollBar(c, control::kSelEnd, unitRect(1200, 4740, 4095, 255), 1, 1);
+  textBox(c, control::kSelEndText, unitRect(5310, 4710, 495, 285));
 
   auto* about = new PictureButton(QStringLiteral("&About"), themeIcon("help-about", QStyle::SP_MessageBoxInformation), c);
-  about->setObjectName(QStringLiteral("Command10"));
+  about->setObjectName(QLatin1String(control::kAbout));
   about->setGeometry(unitRect(7080, 4650, 1185, 735));
   about->setPressedIcon(themeIcon("help-contents", QStyle::SP_DialogHelpButton));
   connect(about, &QAbstractButton::clicked, this, [this] { showAbout(); });
   auto* exit = new PictureButton(QStringLiteral("E&xit"), themeIcon("application-exit", QStyle::SP_DialogCloseButton), c);
-  exit->setObjectName(QStringLiteral("Command15"));
+  exit->setObjectName(QLatin1String(control::kExit));
   exit->setGeometry(unitRect(8250, 4650, 1185, 735));
   connect(exit, &QAbstractButton::clicked, this, [this] { exitNow(); });
 
-  checkBox(c, "Check1", QStringLiteral("Loop"), unitRect(120, 5100, 855, 345));
-  checkBox(c, "Check3", QStringLiteral("AutoPlay"), unitRect(1050, 5100, 975, 345));
-  karaoke_ = checkBox(c, "Check2", QStringLiteral("Karaoke"), unitRect(2130, 5100, 975, 345));
-  checkBox(c, "Check4", QStringLiteral("Click to play"), unitRect(3180, 5100, 1755, 345));
+  checkBox(c, control::kLoop, QStringLiteral("Loop"), unitRect(120, 5100, 855, 345));
+  checkBox(c, control::kAutoPlay, QStringLiteral("AutoPlay"), unitRect(1050, 5100, 975, 345));
+  karaoke_ = checkBox(c, control::kKaraoke, QStringLiteral("Karaoke"), unitRect(2130, 5100, 975, 345));
+  checkBox(c, control::kClickToPlay, QStringLiteral("Click to play"), unitRect(3180, 5100, 1755, 345));
   connect(karaoke_, &QCheckBox::clicked, this, [this](bool on) {
     core_.state.karaokeMode = on;
     onKaraokeToggled();
@@ -227,31 +234,31 @@ void MainWindow::buildControls() {
 void MainWindow::buildKaraokePanel() {
   QWidget* c = centralWidget();
   LyricAuthoring& lyrics = core_.lyrics();
-  auto* frameBox = textBox(c, "frame", unitRect(120, 5580, 1005, 285));
-  auto* ccaption = textBox(c, "ccaption", unitRect(1140, 5580, 4995, 285));
-  list1_ = new QListWidget(c);
-  list1_->setObjectName(QStringLiteral("List1"));
-  list1_->setGeometry(unitRect(120, 5880, 1005, 1035));
-  list2_ = new QListWidget(c);
-  list2_->setObjectName(QStringLiteral("List2"));
-  list2_->setGeometry(unitRect(1140, 5880, 5010, 1035));
+  auto* frameBox = textBox(c, control::kCueTimeText, unitRect(120, 5580, 1005, 285));
+  auto* ccaption = textBox(c, control::kCaptionText, unitRect(1140, 5580, 4995, 285));
+  cueTimesView_ = new QListWidget(c);
+  cueTimesView_->setObjectName(QLatin1String(control::kCueTimes));
+  cueTimesView_->setGeometry(unitRect(120, 5880, 1005, 1035));
+  cueLinesView_ = new QListWidget(c);
+  cueLinesView_->setObjectName(QLatin1String(control::kCueLines));
+  cueLinesView_->setGeometry(unitRect(1140, 5880, 5010, 1035));
 
-  auto* frame4 = frame(c, "Frame4", QStringLiteral("Karaoke Controls"), unitRect(6210, 5610, 1425, 1335));
-  auto* add = button(frame4, "Command1", QStringLiteral("A&dd"), unitRect(90, 210, 1245, 255));
-  startSkip_ = button(frame4, "Command17", QStringLiteral("&Start"), unitRect(90, 480, 1245, 255));
-  auto* removeCue = button(frame4, "Command11", QStringLiteral("&Remove"), unitRect(90, 750, 1245, 255));
-  auto* removeAll = button(frame4, "Command18", QStringLiteral("Remo&ve All"), unitRect(90, 1020, 1245, 255));
+  auto* frame4 = frame(c, control::kKaraokeFrame, QStringLiteral("Karaoke Controls"), unitRect(6210, 5610, 1425, 1335));
+  auto* add = button(frame4, control::kAddCue, QStringLiteral("A&dd"), unitRect(90, 210, 1245, 255));
+  startSkip_ = button(frame4, control::kSkipLine, QStringLiteral("&Start"), unitRect(90, 480, 1245, 255));
+  auto* removeCue = button(frame4, control::kRemoveCue, QStringLiteral("&Remove"), unitRect(90, 750, 1245, 255));
+  auto* removeAll = button(frame4, control::kRemoveAllCues, QStringLiteral("Remo&ve All"), unitRect(90, 1020, 1245, 255));
   connect(add, &QPushButton::clicked, this, [&lyrics] { lyrics.addCue(); });
   connect(startSkip_, &QPushButton::clicked, this, [&lyrics] { lyrics.skipLyricLine(); });
   connect(removeCue, &QPushButton::clicked, this, [&lyrics] { lyrics.removeCue(); });
   connect(removeAll, &QPushButton::clicked, this, [&lyrics] { lyrics.clearCues(); });
 
-  auto* loadText = button(c, "Command16", QStringLiteral("Load Text File"), unitRect(8220, 6210, 1185, 465));
+  auto* loadText = button(c, control::kLoadText, QStringLiteral("Load Text File"), unitRect(8220, 6210, 1185, 465));
   connect(loadText, &QPushButton::clicked, this, [this] { dialogs_->showLoadText(); });
-  label5_ = label(c, "Label5", QStringLiteral("Text File loaded!"), unitRect(8220, 6690, 1185, 195));
-  label5_->setVisible(false);
+  textLoadedLabel_ = label(c, control::kTextLoaded, QStringLiteral("Text File loaded!"), unitRect(8220, 6690, 1185, 195));
+  textLoadedLabel_->setVisible(false);
 
-  auto* text5 = textBox(c, "Text5", unitRect(90, 7020, 9315, 315));
+  auto* text5 = textBox(c, control::kCaptionDisplay, unitRect(90, 7020, 9315, 315));
   QFont f = sansSerif(11.25);
   f.setBold(true);
   text5->setFont(f);
@@ -265,7 +272,7 @@ void MainWindow::buildKaraokePanel() {
 
   // The eleven controls the Karaoke check box shows and hides, in its order.
   karaokePanel_ = {frame4, loadText, startSkip_, removeAll, frameBox, ccaption,
-                   add,    removeCue, list1_,    list2_,    text5};
+                   add,    removeCue, cueTimesView_,    cueLinesView_,    text5};
 }
 
 void MainWindow::buildMenus() {
@@ -281,31 +288,31 @@ void MainWindow::buildMenus() {
   };
 
   QMenu* file = bar->addMenu(QStringLiteral("File"));
-  file->setObjectName(QStringLiteral("tst"));
-  entry(file, "new", QStringLiteral("&New"), [this] { core_.newPlaylist(); });
-  entry(file, "lod", QStringLiteral("&Load"), [this] { dialogs_->showLoad(); });
-  entry(file, "savvy", QStringLiteral("&Save"), [this] { dialogs_->showSave(); });
-  entry(file, "inst", QStringLiteral("Add &Files"), [this] { dialogs_->showAddFiles(); });
-  file->addSeparator()->setObjectName(QStringLiteral("sep"));
-  entry(file, "xit", QStringLiteral("E&xit"), [this] { exitNow(); });
+  file->setObjectName(QLatin1String(control::kFileMenu));
+  entry(file, control::kMenuNew, QStringLiteral("&New"), [this] { core_.newPlaylist(); });
+  entry(file, control::kMenuLoad, QStringLiteral("&Load"), [this] { dialogs_->showLoad(); });
+  entry(file, control::kMenuSave, QStringLiteral("&Save"), [this] { dialogs_->showSave(); });
+  entry(file, control::kMenuAddFiles, QStringLiteral("Add &Files"), [this] { dialogs_->showAddFiles(); });
+  file->addSeparator()->setObjectName(QLatin1String(control::kMenuSeparator));
+  entry(file, control::kMenuExit, QStringLiteral("E&xit"), [this] { exitNow(); });
 
   QMenu* controls = bar->addMenu(QStringLiteral("Controls"));
-  controls->setObjectName(QStringLiteral("contre"));
-  entry(controls, "plyit", QStringLiteral("Play"), [&t] { t.playCurrent(); }, Qt::Key_F5);
-  entry(controls, "stopdafuka", QStringLiteral("Stop"), [&t] { t.stopPlayback(); }, Qt::Key_F6);
+  controls->setObjectName(QLatin1String(control::kControlsMenu));
+  entry(controls, control::kMenuPlay, QStringLiteral("Play"), [&t] { t.playCurrent(); }, Qt::Key_F5);
+  entry(controls, control::kMenuStop, QStringLiteral("Stop"), [&t] { t.stopPlayback(); }, Qt::Key_F6);
   // F7 beside Play and Stop: no text box of the window uses it.
-  entry(controls, "pauseit", QStringLiteral("Pause"), [&t] { t.pausePlayback(); }, Qt::Key_F7);
-  entry(controls, "ntr", QStringLiteral("Next Track"), [&t] { t.nextTrack(); }, QKeySequence(Qt::CTRL | Qt::Key_N));
-  entry(controls, "ptr", QStringLiteral("Previous Track"), [&t] { t.previousTrack(); },
+  entry(controls, control::kMenuPause, QStringLiteral("Pause"), [&t] { t.pausePlayback(); }, Qt::Key_F7);
+  entry(controls, control::kMenuNext, QStringLiteral("Next Track"), [&t] { t.nextTrack(); }, QKeySequence(Qt::CTRL | Qt::Key_N));
+  entry(controls, control::kMenuPrevious, QStringLiteral("Previous Track"), [&t] { t.previousTrack(); },
         QKeySequence(Qt::CTRL | Qt::Key_P));
 
   QMenu* options = bar->addMenu(QStringLiteral("Options"));
-  options->setObjectName(QStringLiteral("op"));
+  options->setObjectName(QLatin1String(control::kOptionsMenu));
   QMenu* vol = options->addMenu(QStringLiteral("Volume"));
-  vol->setObjectName(QStringLiteral("vol"));
-  entry(vol, "up", QStringLiteral("Up"), [&t] { t.volumeUp(); }, QKeySequence(Qt::CTRL | Qt::Key_U));
-  entry(vol, "down", QStringLiteral("Down"), [&t] { t.volumeDown(); }, QKeySequence(Qt::CTRL | Qt::Key_D));
-  mute_ = entry(vol, "mutee", QStringLiteral("Mute"), {});
+  vol->setObjectName(QLatin1String(control::kVolumeMenu));
+  entry(vol, control::kMenuVolumeUp, QStringLiteral("Up"), [&t] { t.volumeUp(); }, QKeySequence(Qt::CTRL | Qt::Key_U));
+  entry(vol, control::kMenuVolumeDown, QStringLiteral("Down"), [&t] { t.volumeDown(); }, QKeySequence(Qt::CTRL | Qt::Key_D));
+  mute_ = entry(vol, control::kMenuMute, QStringLiteral("Mute"), {});
   mute_->setCheckable(true);
   // The check mark follows the core, which follows the engine.
   connect(mute_, &QAction::triggered, this, [this, &t] {
@@ -313,33 +320,33 @@ void MainWindow::buildMenus() {
     mute_->setChecked(core_.state.muted);
   });
   QMenu* speed = options->addMenu(QStringLiteral("Speed"));
-  speed->setObjectName(QStringLiteral("spd"));
-  entry(speed, "fst", QStringLiteral("Fast"), [&t] { t.setSpeed(2.0); });
-  entry(speed, "nrm", QStringLiteral("Normal"), [&t] { t.setSpeed(1.0); });
-  entry(speed, "slw", QStringLiteral("Slow"), [&t] { t.setSpeed(0.5); });
-  entry(options, "lrc", QStringLiteral("LRC Beside Songs"), {})->setCheckable(true);
+  speed->setObjectName(QLatin1String(control::kSpeedMenu));
+  entry(speed, control::kMenuFast, QStringLiteral("Fast"), [&t] { t.setSpeed(2.0); });
+  entry(speed, control::kMenuNormal, QStringLiteral("Normal"), [&t] { t.setSpeed(1.0); });
+  entry(speed, control::kMenuSlow, QStringLiteral("Slow"), [&t] { t.setSpeed(0.5); });
+  entry(options, control::kMenuLrcBeside, QStringLiteral("LRC Beside Songs"), {})->setCheckable(true);
   QMenu* lang = options->addMenu(QStringLiteral("Language"));
-  lang->setObjectName(QStringLiteral("lang"));
-  entry(lang, "eng", QStringLiteral("English"), {});
+  lang->setObjectName(QLatin1String(control::kLanguageMenu));
+  entry(lang, control::kMenuEnglish, QStringLiteral("English"), {});
   QMenu* skins = options->addMenu(QStringLiteral("Skins"));
-  skins->setObjectName(QStringLiteral("skn"));
-  entry(skins, "skinz", QStringLiteral("Default"), {});
+  skins->setObjectName(QLatin1String(control::kSkinsMenu));
+  entry(skins, control::kMenuDefaultSkin, QStringLiteral("Default"), {});
 
   buildCuesMenu(*this, core_);
 
   QMenu* help = bar->addMenu(QStringLiteral("Help"));
-  help->setObjectName(QStringLiteral("hlpi"));
-  entry(help, "h2u", QStringLiteral("How To Use"), [this] { session_.showHelpPage(help_); });
-  entry(help, "abo", QStringLiteral("About"), [this] { showAbout(); });
+  help->setObjectName(QLatin1String(control::kHelpMenu));
+  entry(help, control::kMenuHowToUse, QStringLiteral("How To Use"), [this] { session_.showHelpPage(help_); });
+  entry(help, control::kMenuAbout, QStringLiteral("About"), [this] { showAbout(); });
 }
 
 void MainWindow::setFocusOrder() {
-  const char* order[] = {"MediaPlayer1", "HScroll2", "HScroll3", "HScroll4", "Text2",     "Text3",
-                         "Text4",        "Check1",   "Text5",    "frame",    "ccaption",  "List1",
-                         "List2",        "Check2",   "List3",    "Command3", "Command4",  "Command5",
-                         "Check3",       "Command10", "Command13", "Command12", "Command2", "Command14",
-                         "Command9",     "Command8", "Command7", "Command6", "Command15", "Check4",
-                         "Command16",    "Command1", "Command11", "Command17", "Command18"};
+  const char* order[] = {control::kVideo, control::kProgress, control::kSelStart, control::kSelEnd, control::kPositionText,     control::kSelStartText,
+                         control::kSelEndText,        control::kLoop,   control::kCaptionDisplay,    control::kCueTimeText,    control::kCaptionText,  control::kCueTimes,
+                         control::kCueLines,        control::kKaraoke,   control::kPlaylist,    control::kRemove, control::kMoveUp,  control::kMoveDown,
+                         control::kAutoPlay,       control::kAbout, control::kAddFiles, control::kSavePlaylist, control::kLoadPlaylist, control::kNewPlaylist,
+                         control::kPrevious,     control::kNext, control::kStop, control::kPlay, control::kExit, control::kClickToPlay,
+                         control::kLoadText,    control::kAddCue, control::kRemoveCue, control::kSkipLine, control::kRemoveAllCues};
   QWidget* previous = nullptr;
   for (const char* name : order) {
     auto* w = centralWidget()->findChild<QWidget*>(QLatin1String(name));
@@ -354,7 +361,7 @@ void MainWindow::startUp() {
   if (out.hiddenLoadDialog) {
     // Start-up stopped before its load closed the Load dialog: the dialog
     // stays, hidden, holding what start-up gave it.
-    Form3& load = dialogs_->load();
+    LoadPlaylistDialog& load = dialogs_->load();
     load.setDirectory(out.hiddenLoadDialog->dir);
     load.setFileName(out.hiddenLoadDialog->fileName);
   }

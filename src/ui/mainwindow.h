@@ -71,10 +71,6 @@ class MainWindow : public QMainWindow {
   void buildMenus();
   void setFocusOrder();
   void bindState();
-  void bindList(QListWidget* view, ObservedList& list, const ListSelection* selection);
-  void bindText(QLineEdit* view, ObservedText& text, bool userEdits);
-  void bindBar(QScrollBar* view, BoundedValue& bar);
-  void bindFlag(QCheckBox* view, Observed<bool>& flag);
   void checkFirstRun();
   // The height for the karaoke panel open or closed (karaokeOuterHeight).
   void setOuterHeight(bool panelOpen);
@@ -89,14 +85,14 @@ class MainWindow : public QMainWindow {
   bool withoutQuestions_ = false;
 
   QWidget* video_ = nullptr;
-  QListWidget* list3_ = nullptr;
-  QListWidget* list1_ = nullptr;
-  QListWidget* list2_ = nullptr;
+  QListWidget* playlistView_ = nullptr;
+  QListWidget* cueTimesView_ = nullptr;
+  QListWidget* cueLinesView_ = nullptr;
   QScrollBar* progress_ = nullptr;
   QCheckBox* karaoke_ = nullptr;
   QAction* mute_ = nullptr;
   QPushButton* startSkip_ = nullptr;
-  QLabel* label5_ = nullptr;
+  QLabel* textLoadedLabel_ = nullptr;
   QList<QWidget*> karaokePanel_;
   QList<std::function<void()>> flushers_;
   ShortcutGate* shortcutGate_ = nullptr;

@@ -1,7 +1,7 @@
 #include "ui/videowidget.h"
 
 #include "playback/mpvengine.h"
-#include "ui/uiunits.h"
+#include "ui/neutraldisplay.h"
 
 #include <QOpenGLContext>
 #include <QPainter>
@@ -85,34 +85,6 @@ void VideoWidget::paintGL() {
   pictureOnScreen_ = false;
   QPainter p(this);
   NeutralDisplay::paint(p, rect());
-}
-
-PlayerBox::PlayerBox(MpvEngine& engine, QWidget* parent)
-    : QWidget(parent), engine_(engine), neutral_(new NeutralDisplay(this)) {
-  connect(&engine_, &MpvEngine::videoTrackChanged, this, [this](bool hasVideo) {
-    if (hasVideo) pictureNeeded();
-  });
-}
-
-void PlayerBox::pictureNeeded() {
-  if (triedOpenGL_) return;
-  triedOpenGL_ = true;
-  QOpenGLContext probe;
-  if (!probe.create()) return;
-  video_ = new VideoWidget(engine_, this);
-  video_->setGeometry(rect());
-  video_->show();
-  neutral_->hide();
-}
-
-void PlayerBox::resizeEvent(QResizeEvent*) {
-  neutral_->setGeometry(rect());
-  if (video_) video_->setGeometry(rect());
-}
-
-QWidget* makeVideoBox(MpvEngine& engine) {
-  if (!engine.isValid()) return new NeutralDisplay();
-  return new PlayerBox(engine);
 }
 
 }  // namespace tunorama

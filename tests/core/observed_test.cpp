@@ -1,6 +1,8 @@
 #include "core/mainwindowstate.h"
 #include "core/wholeseconds.h"
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace tunorama;
@@ -128,4 +130,58 @@ TEST(WholeSeconds, TextToSeconds) {
     EXPECT_EQ(r ? std::optional<int>(*r) : std::nullopt, c.out) << c.in;
   }
   EXPECT_EQ(secondsText(-5), "-5");
+}
+
+// A view that closes drops what it subscribed: by its handle, or with the
+// object it gave as context. Other subscribers run on, in their order.
+TEST(Subscription, ACancelledHandlerRunsNoMore) {
+  ObservedText text;
+  QStringList runs;
+  text.subscribe([&] { runs << "first"; });
+  Subscription second = text.subscribe([&] { runs << "second"; });
+  Subscription selfCancelling;
+  selfCancelling = text.subscribe([&] {
+    runs << "once";
+    selfCancelling.cancel();  // finishes this run, never runs again
+  });
+  text.subscribe([&] { runs << "last"; });
+  EXPECT_TRUE(second.active());
+
+  text = QStringLiteral("a");
+  EXPECT_EQ(runs, QStringList({"first", "second", "once", "last"}));
+  second.cancel();
+  second.cancel();  // twice is harmless
+  EXPECT_FALSE(second.active());
+  EXPECT_FALSE(selfCancelling.active());
+  runs.clear();
+  text = QStringLiteral("b");
+  EXPECT_EQ(runs, QStringList({"first", "last"}));
+
+  // A handler subscribed after others were cancelled runs after the rest.
+  text.subscribe([&] { runs << "new"; });
+  runs.clear();
+  text = QStringLiteral("c");
+  EXPECT_EQ(runs, QStringList({"first", "last", "new"}));
+}
+
+TEST(Subscription, GoesWithItsContextAndOutlivesItsSignal) {
+  Subscription left;
+  int runs = 0;
+  {
+    BoundedValue bar(0, 10, 0);
+    auto context = std::make_unique<QObject>();
+    bar.subscribe(context.get(), [&] { ++runs; });
+    bar.subscribeBounds(context.get(), [&] { ++runs; });
+    left = bar.subscribe([] {});
+    bar.set(1);
+    bar.setUpper(5);
+    EXPECT_EQ(runs, 2);
+    context.reset();
+    bar.set(2);
+    bar.setUpper(8);
+    EXPECT_EQ(runs, 2);
+  }
+  // The signal is gone: the handle neither runs nor crashes.
+  EXPECT_FALSE(left.active());
+  left.cancel();
 }

@@ -18,6 +18,7 @@
 #include "support/testutil.h"
 #include "support/watchdog.h"
 #include "support/windowprogram.h"
+#include "ui/controlnames.h"
 #include "ui/dialoghost.h"
 #include "ui/mainwindow.h"
 #include "ui/qtservices.h"
@@ -126,7 +127,7 @@ QString MonkeyTest::actInDialog(Program&, QWidget* dialog) {
   const QString name = dialog->windowTitle();
   switch (random_.bounded(5)) {
     case 0: {
-      const auto lists = dialog->findChildren<QListWidget*>(QStringLiteral("File1"));
+      const auto lists = dialog->findChildren<QListWidget*>(QLatin1String(dialogControl::kFileList));
       if (lists.isEmpty() || lists[0]->count() == 0) break;
       QListWidget* files = lists[0];
       const int row = random_.bounded(files->count());
@@ -136,7 +137,7 @@ QString MonkeyTest::actInDialog(Program&, QWidget* dialog) {
       return name + ": pick file " + QString::number(row);
     }
     case 1: {
-      auto* text = dialog->findChild<QLineEdit*>(QStringLiteral("Text1"));
+      auto* text = dialog->findChild<QLineEdit*>(QLatin1String(dialogControl::kNameBox));
       if (!text) break;
       text->clear();
       // Names of files that exist, or junk without a path separator.
@@ -149,7 +150,7 @@ QString MonkeyTest::actInDialog(Program&, QWidget* dialog) {
       return name + ": type " + typed.left(20);
     }
     case 2: {
-      auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("Combo1"));
+      auto* combo = dialog->findChild<QComboBox*>(QLatin1String(dialogControl::kPatternBox));
       if (!combo || combo->count() == 0) break;
       combo->setCurrentIndex(random_.bounded(combo->count()));
       return name + ": pattern " + combo->currentText();
@@ -184,7 +185,7 @@ QString MonkeyTest::act(Program& p) {
     case 0: {  // a button of the main window (not Exit, which ends the run)
       QList<QAbstractButton*> buttons;
       for (QAbstractButton* b : central->findChildren<QAbstractButton*>())
-        if (b->isVisible() && b->isEnabled() && !qobject_cast<QCheckBox*>(b) && b->objectName() != QLatin1String("Command15"))
+        if (b->isVisible() && b->isEnabled() && !qobject_cast<QCheckBox*>(b) && b->objectName() != QLatin1String(control::kExit))
           buttons << b;
       if (buttons.isEmpty()) break;
       QAbstractButton* b = buttons[random_.bounded(buttons.size())];
@@ -198,7 +199,7 @@ QString MonkeyTest::act(Program& p) {
       return "toggle " + box->objectName();
     }
     case 2: {
-      auto* list = w.findChild<QListWidget*>(QStringLiteral("List3"));
+      auto* list = w.findChild<QListWidget*>(QLatin1String(control::kPlaylist));
       w.flushLists();
       if (list->count() == 0) {
         for (const QString& m : media_) {
@@ -212,7 +213,7 @@ QString MonkeyTest::act(Program& p) {
       return "pick entry " + QString::number(row);
     }
     case 3: {  // a drag of a scroll bar's thumb
-      const char* names[] = {"HScroll2", "HScroll3", "HScroll4"};
+      const char* names[] = {control::kProgress, control::kSelStart, control::kSelEnd};
       auto* bar = w.findChild<QScrollBar*>(QLatin1String(names[random_.bounded(3)]));
       if (!bar || !bar->isVisible()) break;
       bar->setSliderDown(true);
@@ -243,8 +244,8 @@ QString MonkeyTest::act(Program& p) {
     case 5: {  // a menu entry (not Exit, not the help page)
       QList<QAction*> actions;
       for (QAction* a : w.menuBar()->findChildren<QAction*>())
-        if (!a->menu() && !a->isSeparator() && a->isEnabled() && a->objectName() != QLatin1String("xit") &&
-            a->objectName() != QLatin1String("hlpi"))
+        if (!a->menu() && !a->isSeparator() && a->isEnabled() && a->objectName() != QLatin1String(control::kMenuExit) &&
+            a->objectName() != QLatin1String(control::kHelpMenu))
           actions << a;
       if (actions.isEmpty()) break;
       QAction* a = actions[random_.bounded(actions.size())];
@@ -263,7 +264,7 @@ QString MonkeyTest::act(Program& p) {
       QTest::qWait(random_.bounded(50, 600));  // listens for a while
       return "wait";
     default: {  // let a track play a little through the transport
-      QTest::mouseClick(w.findChild<QAbstractButton*>(QStringLiteral("Command6")), Qt::LeftButton);
+      QTest::mouseClick(w.findChild<QAbstractButton*>(QLatin1String(control::kPlay)), Qt::LeftButton);
       return "play";
     }
   }
@@ -275,22 +276,22 @@ void MonkeyTest::checkWindowShowsTheCore(Program& p, const QString& after) {
   w.flushLists();
   const MainWindowState& s = p.s();
   const QString why = QStringLiteral(" after ") + after;
-  auto* list3 = w.findChild<QListWidget*>(QStringLiteral("List3"));
+  auto* list3 = w.findChild<QListWidget*>(QLatin1String(control::kPlaylist));
   QCOMPARE(list3->count(), s.trackNames.size());
   for (int i = 0; i < list3->count(); ++i) QCOMPARE(list3->item(i)->text(), s.trackNames.value(i).value_or(QString()));
   if (s.selectedTrack.get() >= 0) QVERIFY2(list3->currentRow() == s.selectedTrack.get(), qPrintable(why));
-  auto* list1 = w.findChild<QListWidget*>(QStringLiteral("List1"));
+  auto* list1 = w.findChild<QListWidget*>(QLatin1String(control::kCueTimes));
   QCOMPARE(list1->count(), s.cueFrames.size());
-  auto* list2 = w.findChild<QListWidget*>(QStringLiteral("List2"));
+  auto* list2 = w.findChild<QListWidget*>(QLatin1String(control::kCueLines));
   QCOMPARE(list2->count(), s.cueCaptions.size());
-  QVERIFY2(w.findChild<QLineEdit*>(QStringLiteral("Text2"))->text() == s.positionText.get() ||
-               w.findChild<QLineEdit*>(QStringLiteral("Text2"))->hasFocus(),
+  QVERIFY2(w.findChild<QLineEdit*>(QLatin1String(control::kPositionText))->text() == s.positionText.get() ||
+               w.findChild<QLineEdit*>(QLatin1String(control::kPositionText))->hasFocus(),
            qPrintable(why));
-  QCOMPARE(w.findChild<QCheckBox*>(QStringLiteral("Check1"))->isChecked(), s.loopMode.get());
-  QCOMPARE(w.findChild<QCheckBox*>(QStringLiteral("Check3"))->isChecked(), s.autoPlay.get());
-  QCOMPARE(w.findChild<QCheckBox*>(QStringLiteral("Check4"))->isChecked(), s.clickToPlay.get());
-  QCOMPARE(w.findChild<QScrollBar*>(QStringLiteral("HScroll3"))->value(), s.selStart.get());
-  QCOMPARE(w.findChild<QScrollBar*>(QStringLiteral("HScroll4"))->value(), s.selEnd.get());
+  QCOMPARE(w.findChild<QCheckBox*>(QLatin1String(control::kLoop))->isChecked(), s.loopMode.get());
+  QCOMPARE(w.findChild<QCheckBox*>(QLatin1String(control::kAutoPlay))->isChecked(), s.autoPlay.get());
+  QCOMPARE(w.findChild<QCheckBox*>(QLatin1String(control::kClickToPlay))->isChecked(), s.clickToPlay.get());
+  QCOMPARE(w.findChild<QScrollBar*>(QLatin1String(control::kSelStart))->value(), s.selStart.get());
+  QCOMPARE(w.findChild<QScrollBar*>(QLatin1String(control::kSelEnd))->value(), s.selEnd.get());
 }
 
 void MonkeyTest::checkNoHalfWrittenFile(const QString& after) {

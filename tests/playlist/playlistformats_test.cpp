@@ -38,7 +38,7 @@ TEST_P(ForeignPlaylistRead, GivesTheEntriesInOrder) {
   TempDir dir;
   const QString path = dir.file(QString::fromUtf8(c.fileName));
   ASSERT_TRUE(writeBytes(path, c.bytes));
-  const ForeignPlaylist got = readForeignPlaylist(path, playlistFormatOf(path), kMaxEntries);
+  const ForeignPlaylist got = readForeignPlaylist(path, kMaxEntries);
   QStringList expected;
   for (const QString& p : c.paths) expected << QDir::cleanPath(QString(p).replace(u'@', dir.path()));
   EXPECT_EQ(got.end, ScanEnd::Complete);
@@ -100,12 +100,18 @@ std::string caseName(const ::testing::TestParamInfo<ReadCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ForeignPlaylistRead, ::testing::ValuesIn(kReadCases), caseName);
 
+// The table decides by the name's ending; the Load dialog lists its patterns.
 TEST(PlaylistFormat, ByExtension) {
-  EXPECT_EQ(playlistFormatOf("x.m3u"), PlaylistFormat::M3u);
-  EXPECT_EQ(playlistFormatOf("/a.b/x.M3U8"), PlaylistFormat::M3u);
-  EXPECT_EQ(playlistFormatOf("x.Pls"), PlaylistFormat::Pls);
-  EXPECT_EQ(playlistFormatOf("x.ply"), PlaylistFormat::Ply);
-  EXPECT_EQ(playlistFormatOf("m3u"), PlaylistFormat::Ply);
+  const struct {
+    const char* fileName;
+    const char* reader;
+  } cases[] = {{"x.m3u", "M3U"}, {"/a.b/x.M3U8", "M3U"}, {"x.Pls", "PLS"},
+               {"x.ply", "Tunorama playlist"}, {"m3u", "Tunorama playlist"},
+               {"x.mp3", "Tunorama playlist"}};
+  for (const auto& c : cases) EXPECT_STREQ(playlistReaderFor(c.fileName).name, c.reader) << c.fileName;
+  EXPECT_TRUE(playlistReaderFor("x.ply").ownFormat);
+  EXPECT_FALSE(playlistReaderFor("x.m3u").ownFormat);
+  EXPECT_EQ(playlistPatterns(), "*.ply;*.m3u;*.m3u8;*.pls");
   EXPECT_TRUE(isPlaylistName("x.PLY"));
   EXPECT_TRUE(isPlaylistName("x.pls"));
   EXPECT_FALSE(isPlaylistName("x.mp3"));
@@ -117,7 +123,7 @@ TEST(ForeignPlaylistLimit, StopsAtTheRoomLeft) {
   ASSERT_TRUE(writeBytes(dir.file("a.m3u"), "/a\n/b\n/c\n"));
   ASSERT_TRUE(writeBytes(dir.file("a.pls"), "File3=/c\nFile1=/a\nFile2=/b\n"));
   for (const char* name : {"a.m3u", "a.pls"}) {
-    const ForeignPlaylist got = readForeignPlaylist(dir.file(name), playlistFormatOf(name), 2);
+    const ForeignPlaylist got = readForeignPlaylist(dir.file(name), 2);
     EXPECT_EQ(got.paths, QStringList({"/a", "/b"})) << name;
     EXPECT_TRUE(got.full) << name;
   }
@@ -129,14 +135,14 @@ TEST(ForeignPlaylistBackslash, TheLiteralNameWinsWhenItExists) {
   TempDir dir;
   ASSERT_TRUE(writeBytes(dir.file("odd\\name.mp3"), "x"));
   ASSERT_TRUE(writeBytes(dir.file("a.m3u"), "odd\\name.mp3\nother\\name.mp3\n"));
-  const ForeignPlaylist got = readForeignPlaylist(dir.file("a.m3u"), PlaylistFormat::M3u, 10);
+  const ForeignPlaylist got = readForeignPlaylist(dir.file("a.m3u"), 10);
   EXPECT_EQ(got.paths, QStringList({dir.file("odd\\name.mp3"), dir.file("other/name.mp3")}));
 }
 
 TEST(ForeignPlaylistLimit, AMissingFileIsNotOpened) {
   TempDir dir;
-  EXPECT_EQ(readForeignPlaylist(dir.file("none.m3u"), PlaylistFormat::M3u, 10).end, ScanEnd::NotOpened);
-  EXPECT_EQ(readForeignPlaylist(dir.path(), PlaylistFormat::Pls, 10).end, ScanEnd::NotOpened);
+  EXPECT_EQ(readForeignPlaylist(dir.file("none.m3u"), 10).end, ScanEnd::NotOpened);
+  EXPECT_EQ(playlistReaderFor("x.pls").read(dir.path(), 10).end, ScanEnd::NotOpened);
 }
 
 // Through the Load dialog's action: the same load as a .ply, with the title,

@@ -26,6 +26,12 @@ void RealPlayer::add(const QString& path) {
   s().trackDirs.append(f.absolutePath() + QLatin1Char('/'));
 }
 
+void RealPlayer::startPlaying(const QString& path) {
+  add(path);
+  s().clickToPlay = false;
+  core->transport().playCurrent();
+}
+
 int RealPlayer::maxShown() const {
   int m = -1;
   for (const QString& p : shownPositions) m = std::max(m, p.toInt());

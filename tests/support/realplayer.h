@@ -24,6 +24,9 @@ struct RealPlayer {
   MainWindowState& s() { return core->state; }
   // Appends the file at path to the playlist.
   void add(const QString& path);
+  // The set-up of most playing tests: appends the file, turns Click to play
+  // off and presses Play, which opens the file and starts it.
+  void startPlaying(const QString& path);
   int playState() { return engine->getPlayState().value_or(-1); }
   int maxShown() const;
   // Turns Loop on with the play window start..end (whole seconds), waits

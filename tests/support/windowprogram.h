@@ -7,6 +7,7 @@
 #include "app/session.h"
 #include "playback/mpvengine.h"
 #include "ui/mainwindow.h"
+#include "ui/playerbox.h"
 #include "ui/qtservices.h"
 #include "ui/videowidget.h"
 

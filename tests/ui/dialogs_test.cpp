@@ -4,14 +4,15 @@
 #include "karaoke/lyricauthoring.h"
 #include "playlist/playlistedit.h"
 #include "support/testutil.h"
+#include "ui/controlnames.h"
 #include "ui/dialoghost.h"
 #include "ui/dirlistwidget.h"
 #include "ui/filelistwidget.h"
-#include "ui/form2.h"
-#include "ui/form3.h"
-#include "ui/form4.h"
-#include "ui/form5.h"
-#include "ui/form6.h"
+#include "ui/addfilesdialog.h"
+#include "ui/loadplaylistdialog.h"
+#include "ui/saveplaylistdialog.h"
+#include "ui/welcomedialog.h"
+#include "ui/loadlyricsdialog.h"
 #include "ui/helpopener.h"
 
 #include <QApplication>
@@ -110,11 +111,11 @@ class DialogsTest : public QObject {
       const char* firstFocus;
     };
     Expect all[] = {
-        {std::make_unique<Form2>(*state), "Add Files", {249, 255}, true, "Command2"},
-        {std::make_unique<Form3>(*state, *prompt), "Load", {253, 255}, true, "File1"},
-        {std::make_unique<Form4>(*state, *prompt), "Save", {244, 260}, true, "Dir1"},
-        {std::make_unique<Form6>(*lyrics, *prompt), "Load Text File", {244, 261}, true, "Text1"},
-        {std::make_unique<Form5>([] {}), "Welcome to Tunorama", {388, 321}, false, "Command1"},
+        {std::make_unique<AddFilesDialog>(*state), "Add Files", {249, 255}, true, dialogControl::kAddButton},
+        {std::make_unique<LoadPlaylistDialog>(*state, *prompt), "Load", {253, 255}, true, dialogControl::kFileList},
+        {std::make_unique<SavePlaylistDialog>(*state, *prompt), "Save", {244, 260}, true, dialogControl::kDirList},
+        {std::make_unique<LoadLyricsDialog>(*lyrics, *prompt), "Load Text File", {244, 261}, true, dialogControl::kNameBox},
+        {std::make_unique<WelcomeDialog>([] {}), "Welcome to Tunorama", {388, 321}, false, dialogControl::kHelpButton},
     };
     for (Expect& e : all) {
       QWidget* w = e.window.get();
@@ -136,7 +137,7 @@ class DialogsTest : public QObject {
 
   void addAppendsSelectedFilesInListOrderEveryTime() {
     addTrack(*state, QStringLiteral("old.mp3"), QStringLiteral("/x/"));
-    Form2 f(*state);
+    AddFilesDialog f(*state);
     open(&f);
     QCOMPARE(listed(f.fileList()), (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
 
@@ -158,7 +159,7 @@ class DialogsTest : public QObject {
   }
 
   void patternBoxRefiltersOnEveryKeystroke() {
-    Form2 f(*state);
+    AddFilesDialog f(*state);
     open(&f);
     QLineEdit* edit = f.patternBox()->lineEdit();
     QVERIFY(edit);
@@ -202,7 +203,7 @@ class DialogsTest : public QObject {
     for (const char* name : {"song.flac", "clip.webm", "voice.opus"}) {
       QVERIFY(writeBytes(path(QString::fromUtf8(name)), "x"));
     }
-    Form2 f(*state);
+    AddFilesDialog f(*state);
     open(&f);
     const struct {
       const char* choice;
@@ -223,7 +224,7 @@ class DialogsTest : public QObject {
   }
 
   void directoryListOpensEntriesAndTheFileListFollows() {
-    Form2 f(*state);
+    AddFilesDialog f(*state);
     open(&f);
     DirList* dirs = f.dirList();
     QCOMPARE(dirs->directory(), dir->path());
@@ -259,7 +260,7 @@ class DialogsTest : public QObject {
   void freshAddFilesAfterDone() {
     DialogHost host(*state, *prompt, *lyrics, [] {}, nullptr);
     host.showAddFiles();
-    QPointer<Form2> first = host.addFilesIfOpen();
+    QPointer<AddFilesDialog> first = host.addFilesIfOpen();
     QVERIFY(first);
     QVERIFY(first->setDirectory(dir->path()));
     first->patternBox()->setEditText(QStringLiteral("*.*"));
@@ -270,7 +271,7 @@ class DialogsTest : public QObject {
     QVERIFY(!first);
 
     host.showAddFiles();
-    Form2* second = host.addFilesIfOpen();
+    AddFilesDialog* second = host.addFilesIfOpen();
     QVERIFY(second);
     QCOMPARE(second->patternBox()->currentText(), QStringLiteral("*.mp3"));
     QStringList choices;
@@ -292,7 +293,7 @@ class DialogsTest : public QObject {
     addTrack(*state, QStringLiteral("old.mp3"), QStringLiteral("/x/"));
     state->lastPlaylistDir = QStringLiteral("/lists/");
     state->lastPlaylistFile = QStringLiteral("kept.ply");
-    Form3 f(*state, *prompt);
+    LoadPlaylistDialog f(*state, *prompt);
     open(&f);
     QVERIFY(QTest::qWaitForWindowActive(&f));
     // The file list has the focus; the view must not have made an entry
@@ -312,7 +313,7 @@ class DialogsTest : public QObject {
   // is told, and costs neither the playlist nor the stored location.
   void loadOfAFileThatCannotBeOpenedIsToldAndChangesNothing() {
     addTrack(*state, QStringLiteral("old.mp3"), QStringLiteral("/x/"));
-    Form3 f(*state, *prompt);
+    LoadPlaylistDialog f(*state, *prompt);
     open(&f);
     click(f.fileList(), QStringLiteral("list.ply"));
     QVERIFY(QFile::remove(path(QStringLiteral("list.ply"))));
@@ -326,8 +327,8 @@ class DialogsTest : public QObject {
 
   void loadClickedFileReplacesPlaylistAndCloses() {
     QVERIFY(writeBytes(path(QStringLiteral("list.ply")), "/music/one.mp3\r\ntwo.mp3\r\n"));
-    Form3* f = new Form3(*state, *prompt);
-    QPointer<Form3> alive(f);
+    LoadPlaylistDialog* f = new LoadPlaylistDialog(*state, *prompt);
+    QPointer<LoadPlaylistDialog> alive(f);
     open(f);
     click(f->fileList(), QStringLiteral("list.ply"));
     QCOMPARE(f->fileName(), QStringLiteral("list.ply"));
@@ -344,7 +345,7 @@ class DialogsTest : public QObject {
     // the separator.
     QVERIFY(writeBytes(path(QStringLiteral("mylist")), "/music/one.mp3\r\n"));
     DialogHost host(*state, *prompt, *lyrics, [] {}, nullptr);
-    Form3& f = host.load();
+    LoadPlaylistDialog& f = host.load();
     QVERIFY(!f.isVisible());
     QVERIFY(!f.setDirectory(path(QStringLiteral("gone/"))));
     QVERIFY(f.setDirectory(dir->slashed()));
@@ -366,8 +367,8 @@ class DialogsTest : public QObject {
     addTrack(*state, QStringLiteral("a.mp3"), QStringLiteral("/music/"));
     addTrack(*state, QStringLiteral("b.mp3"), QStringLiteral("//"));
     QVERIFY(writeBytes(path(QStringLiteral("old.ply")), "stale contents that are longer\r\n"));
-    Form4* f = new Form4(*state, *prompt);
-    QPointer<Form4> alive(f);
+    SavePlaylistDialog* f = new SavePlaylistDialog(*state, *prompt);
+    QPointer<SavePlaylistDialog> alive(f);
     open(f);
     QCOMPARE(f->nameBox()->text(), QStringLiteral("default.ply"));
     QCOMPARE(listed(f->fileList()), (QStringList{"list.ply", "old.ply"}));
@@ -397,8 +398,8 @@ class DialogsTest : public QObject {
     };
     for (const auto& c : cases) {
       prompt->lastText.clear();
-      Form4* f = new Form4(*state, *prompt);
-      QPointer<Form4> alive(f);
+      SavePlaylistDialog* f = new SavePlaylistDialog(*state, *prompt);
+      QPointer<SavePlaylistDialog> alive(f);
       open(f);
       f->nameBox()->setText(c.name);
       QTest::mouseClick(f->saveButton(), Qt::LeftButton);
@@ -413,8 +414,8 @@ class DialogsTest : public QObject {
 
     addTrack(*state, QStringLiteral("two\nlines.mp3"), QStringLiteral("/music/"));
     prompt->lastText.clear();
-    Form4* f = new Form4(*state, *prompt);
-    QPointer<Form4> alive(f);
+    SavePlaylistDialog* f = new SavePlaylistDialog(*state, *prompt);
+    QPointer<SavePlaylistDialog> alive(f);
     open(f);
     QTest::mouseClick(f->saveButton(), Qt::LeftButton);
     flushDeletes();
@@ -425,8 +426,8 @@ class DialogsTest : public QObject {
 
   void loadTextFileLoadsAndCloses() {
     QVERIFY(writeBytes(path(QStringLiteral("words.txt")), "one\r\ntwo\nthree"));
-    Form6* f = new Form6(*lyrics, *prompt);
-    QPointer<Form6> alive(f);
+    LoadLyricsDialog* f = new LoadLyricsDialog(*lyrics, *prompt);
+    QPointer<LoadLyricsDialog> alive(f);
     open(f);
     QCOMPARE(f->nameBox()->text(), QString());
     QCOMPARE(listed(f->fileList()), (QStringList{"notes.txt", "words.txt"}));
@@ -467,8 +468,8 @@ class DialogsTest : public QObject {
     TempDir elsewhere;
     const QString lyricPath = elsewhere.file(QStringLiteral("away.txt"));
     QVERIFY(writeBytes(lyricPath, "far\r\n"));
-    Form6* f6 = new Form6(*lyrics, *prompt);
-    QPointer<Form6> alive6(f6);
+    LoadLyricsDialog* f6 = new LoadLyricsDialog(*lyrics, *prompt);
+    QPointer<LoadLyricsDialog> alive6(f6);
     open(f6);
     f6->nameBox()->setText(lyricPath);
     QTest::mouseClick(f6->loadButton(), Qt::LeftButton);
@@ -478,8 +479,8 @@ class DialogsTest : public QObject {
 
     addTrack(*state, QStringLiteral("a.mp3"), QStringLiteral("/music/"));
     const QString savePath = elsewhere.file(QStringLiteral("there.ply"));
-    Form4* f4 = new Form4(*state, *prompt);
-    QPointer<Form4> alive4(f4);
+    SavePlaylistDialog* f4 = new SavePlaylistDialog(*state, *prompt);
+    QPointer<SavePlaylistDialog> alive4(f4);
     open(f4);
     f4->nameBox()->setText(savePath);
     QTest::mouseClick(f4->saveButton(), Qt::LeftButton);
@@ -489,7 +490,7 @@ class DialogsTest : public QObject {
 
     // A failed save names the typed file, not the folder list's.
     prompt->lastText.clear();
-    f4 = new Form4(*state, *prompt);
+    f4 = new SavePlaylistDialog(*state, *prompt);
     alive4 = f4;
     open(f4);
     const QString nowhere = elsewhere.file(QStringLiteral("gone/x.ply"));
@@ -506,15 +507,15 @@ class DialogsTest : public QObject {
     const QStringList files = snapshotDir(dir->path());
     const QString lyricText = state->lyricText;
 
-    auto* f2 = new Form2(*state);
+    auto* f2 = new AddFilesDialog(*state);
     open(f2);
     f2->fileList()->selectAll();
-    auto* f3 = new Form3(*state, *prompt);
+    auto* f3 = new LoadPlaylistDialog(*state, *prompt);
     open(f3);
     click(f3->fileList(), QStringLiteral("list.ply"));
-    auto* f4 = new Form4(*state, *prompt);
+    auto* f4 = new SavePlaylistDialog(*state, *prompt);
     open(f4);
-    auto* f6 = new Form6(*lyrics, *prompt);
+    auto* f6 = new LoadLyricsDialog(*lyrics, *prompt);
     open(f6);
     click(f6->fileList(), QStringLiteral("notes.txt"));
 
@@ -530,9 +531,9 @@ class DialogsTest : public QObject {
     int helps = 0;
     DialogHost host(*state, *prompt, *lyrics, [&] { ++helps; }, nullptr);
     host.showSave();
-    QPointer<Form4> save = host.saveIfOpen();
+    QPointer<SavePlaylistDialog> save = host.saveIfOpen();
     host.showLoadText();
-    QPointer<Form6> text = host.loadTextIfOpen();
+    QPointer<LoadLyricsDialog> text = host.loadTextIfOpen();
     QVERIFY(save && text);
     QVERIFY(QTest::qWaitForWindowActive(text));
 
@@ -547,9 +548,9 @@ class DialogsTest : public QObject {
     host.showAddFiles();
     host.showLoad();
     host.showWelcome();
-    QPointer<Form2> add = host.addFilesIfOpen();
-    QPointer<Form3> load = host.loadIfOpen();
-    QPointer<Form5> welcome = host.welcomeIfOpen();
+    QPointer<AddFilesDialog> add = host.addFilesIfOpen();
+    QPointer<LoadPlaylistDialog> load = host.loadIfOpen();
+    QPointer<WelcomeDialog> welcome = host.welcomeIfOpen();
     QCOMPARE(&host.addFiles(), add.data());
     QCOMPARE(&host.load(), load.data());
 
@@ -572,8 +573,8 @@ class DialogsTest : public QObject {
 
   void welcomeTextsAndButtons() {
     int helps = 0;
-    auto* w = new Form5([&] { ++helps; });
-    QPointer<Form5> alive(w);
+    auto* w = new WelcomeDialog([&] { ++helps; });
+    QPointer<WelcomeDialog> alive(w);
     QCOMPARE(w->welcomeLabel()->text(),
              QStringLiteral("Welcome to Tunorama... As you can see, this is the first time you have "
                             "ever used Tunorama. We hope you enjoy this FREE software as much as we "
@@ -584,7 +585,7 @@ class DialogsTest : public QObject {
     QVERIFY(w->welcomeLabel()->wordWrap());
     QCOMPARE(w->welcomeLabel()->font().pointSizeF(), 9.75);
     QVERIFY(!w->helpButton()->isDefault() && !w->continueButton()->isDefault());
-    for (const char* image : {"Image1", "Image2", "Image3"}) {
+    for (const char* image : {dialogControl::kMiddlePicture, dialogControl::kLeftPicture, dialogControl::kRightPicture}) {
       const auto* label = w->findChild<QLabel*>(QLatin1String(image));
       QVERIFY2(label && label->hasScaledContents() && !label->pixmap().isNull(), image);
     }
@@ -595,7 +596,7 @@ class DialogsTest : public QObject {
     QCOMPARE(helps, 0);
 
     // Help closes the window even when opening the page fails outright.
-    w = new Form5([&] {
+    w = new WelcomeDialog([&] {
       ++helps;
       throw std::runtime_error("no browser");
     });

@@ -11,6 +11,7 @@
 #include "support/messageboxes.h"
 #include "support/testutil.h"
 #include "support/windowprogram.h"
+#include "ui/controlnames.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -56,9 +57,9 @@ void EndOfRunTest::aFailedCueSaveKeepsTheWindowUntilRetrySaves() {
   p.s().clickToPlay = false;
   p.loadPlaylistOf({p.wd.file("song.wav")});
   p.s().selectedTrack.set(0);
-  p.click("Check2");  // Karaoke
+  p.click(control::kKaraoke);  // Karaoke
   QVERIFY(p.s().karaokeMode.get());
-  p.click("Command1");  // Add
+  p.click(control::kAddCue);  // Add
   const QString captions = p.wd.file("song.wav.krk2");
   writeBytes(captions, "");
   QFile::setPermissions(captions, QFile::ReadOwner);
@@ -115,15 +116,15 @@ void EndOfRunTest::removeAllActsOnlyOnTheSongItAskedAbout() {
   writeBytes(p.wd.file("c.wav.krk1"), "3\r\n");
   writeBytes(p.wd.file("c.wav.krk2"), "sea\r\n");
   p.loadPlaylistOf({p.wd.file("a.wav"), p.wd.file("c.wav")});
-  p.click("Check3");  // AutoPlay
-  p.click("Check2");  // Karaoke
+  p.click(control::kAutoPlay);  // AutoPlay
+  p.click(control::kKaraoke);  // Karaoke
   p.s().selectedTrack.set(0);  // Click to play: a.wav plays
   QCOMPARE(p.s().cueCaptions.items(), QStringList{"ay"});
 
   // Remove All is pressed as a.wav ends; Yes comes once AutoPlay has moved
   // on to c.wav under the box.
   const auto yes = answerNextBox("Yes", [&] { return p.s().cueBase == QLatin1String("c.wav.krk"); });
-  p.click("Command18");
+  p.click(control::kRemoveAllCues);
   QVERIFY(yes->answered);
   QCOMPARE(p.s().cueCaptions.items(), QStringList{"sea"});
   p.window->close();

@@ -9,6 +9,7 @@
 #include "support/messageboxes.h"
 #include "support/testutil.h"
 #include "support/windowprogram.h"
+#include "ui/controlnames.h"
 #include "ui/mainwindow.h"
 #include "ui/qtservices.h"
 
@@ -31,11 +32,11 @@ namespace {
 struct Run : WindowProgram {
   Run() { window->flushLists(); }
   void clickEntry(int row) {
-    auto* list = child<QListWidget>("List3");
+    auto* list = child<QListWidget>(control::kPlaylist);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
   }
   void click(const char* name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
-  QString shownPosition() const { return child<QLineEdit>("Text2")->text(); }
+  QString shownPosition() const { return child<QLineEdit>(control::kPositionText)->text(); }
 };
 
 // A working directory from an earlier run: a 4 s and a 1 s song in a
@@ -66,31 +67,31 @@ void EndToEndTest::playsAuthorsCuesAndRestoresThem() {
   {
     Run run;
     // Start-up restored the playlist.
-    QCOMPARE(run.child<QListWidget>("List3")->count(), 2);
+    QCOMPARE(run.child<QListWidget>(control::kPlaylist)->count(), 2);
     QCOMPARE(run.window->windowTitle(), QString("Tunorama - list.ply"));
 
     // Clicking the first entry plays it; the position box counts up; with
     // AutoPlay on, the next entry follows.
-    run.click("Check3");
+    run.click(control::kAutoPlay);
     run.clickEntry(0);
     QVERIFY(runUntil([&] { return run.shownPosition() == "1"; }));
     QVERIFY(runUntil([&] { return run.shownPosition() == "2"; }));
     QVERIFY(runUntil([&] { return run.core.state.selectedTrack.get() == 1; }));
-    QCOMPARE(run.child<QListWidget>("List3")->currentRow(), 1);
+    QCOMPARE(run.child<QListWidget>(control::kPlaylist)->currentRow(), 1);
 
     // Karaoke: Start brings up a line, Add stamps it with the second shown.
-    run.click("Check3");  // AutoPlay off again
-    run.click("Check2");
-    QVERIFY(run.child("Frame4")->isVisible());
+    run.click(control::kAutoPlay);  // AutoPlay off again
+    run.click(control::kKaraoke);
+    QVERIFY(run.child(control::kKaraokeFrame)->isVisible());
     run.clickEntry(0);
-    run.click("Command17");
-    QVERIFY(runUntil([&] { return run.child<QLineEdit>("frame")->text() == "1"; }));
-    run.click("Command1");
-    QVERIFY(runUntil([&] { return run.child<QLineEdit>("frame")->text() == "2"; }));
-    run.click("Command1");
+    run.click(control::kSkipLine);
+    QVERIFY(runUntil([&] { return run.child<QLineEdit>(control::kCueTimeText)->text() == "1"; }));
+    run.click(control::kAddCue);
+    QVERIFY(runUntil([&] { return run.child<QLineEdit>(control::kCueTimeText)->text() == "2"; }));
+    run.click(control::kAddCue);
     QCOMPARE(run.core.state.cueFrames.items(), (QStringList{"1", "2"}));
     run.window->flushLists();
-    QCOMPARE(run.child<QListWidget>("List2")->item(1)->text(), QString("Into this textbox!"));
+    QCOMPARE(run.child<QListWidget>(control::kCueLines)->item(1)->text(), QString("Into this textbox!"));
     run.window->close();
   }
   QCOMPARE(readBytes(wd.file("song.wav.krk1")), QByteArray("1\r\n2\r\n"));
@@ -99,12 +100,12 @@ void EndToEndTest::playsAuthorsCuesAndRestoresThem() {
   // A new start in karaoke mode with that entry selected shows the caption
   // at its second.
   Run again;
-  QCOMPARE(again.child<QListWidget>("List3")->count(), 2);
-  again.click("Check2");
+  QCOMPARE(again.child<QListWidget>(control::kPlaylist)->count(), 2);
+  again.click(control::kKaraoke);
   again.clickEntry(0);
   QCOMPARE(again.core.state.cueFrames.items(), (QStringList{"1", "2"}));
-  QVERIFY(runUntil([&] { return again.child<QLineEdit>("Text5")->text() == "Please Load a text file"; }));
-  QVERIFY(runUntil([&] { return again.child<QLineEdit>("Text5")->text() == "Into this textbox!"; }));
+  QVERIFY(runUntil([&] { return again.child<QLineEdit>(control::kCaptionDisplay)->text() == "Please Load a text file"; }));
+  QVERIFY(runUntil([&] { return again.child<QLineEdit>(control::kCaptionDisplay)->text() == "Into this textbox!"; }));
   again.window->close();
 }
 
@@ -121,12 +122,12 @@ void EndToEndTest::movingAStampedEntryKeepsEveryEntrysCueFiles() {
 
   Run run;
   run.clickEntry(0);
-  run.click("Check2");  // ticked with song.wav selected: its cues show at once
+  run.click(control::kKaraoke);  // ticked with song.wav selected: its cues show at once
   QCOMPARE(run.core.state.cueCaptions.items(), QStringList{"Third second"});
-  run.click("Command17");
-  QVERIFY(runUntil([&] { return run.child<QLineEdit>("frame")->text() == "1"; }));
-  run.click("Command1");
-  run.click("Command5");  // song.wav moves down, next.wav up
+  run.click(control::kSkipLine);
+  QVERIFY(runUntil([&] { return run.child<QLineEdit>(control::kCueTimeText)->text() == "1"; }));
+  run.click(control::kAddCue);
+  run.click(control::kMoveDown);  // song.wav moves down, next.wav up
 
   QCOMPARE(run.core.state.trackNames.items(), (QStringList{"next.wav", "song.wav"}));
   QCOMPARE(readBytes(wd.file("song.wav.krk1")), QByteArray("3\r\n1\r\n"));

@@ -6,14 +6,17 @@
 #include "app/session.h"
 #include "support/fakeengine.h"
 #include "support/testutil.h"
+#include "ui/captionfit.h"
+#include "ui/controlnames.h"
 #include "ui/dialoghost.h"
-#include "ui/form2.h"
-#include "ui/form3.h"
-#include "ui/form4.h"
-#include "ui/form5.h"
-#include "ui/form6.h"
+#include "ui/addfilesdialog.h"
+#include "ui/layoutunits.h"
+#include "ui/loadplaylistdialog.h"
+#include "ui/saveplaylistdialog.h"
+#include "ui/welcomedialog.h"
+#include "ui/loadlyricsdialog.h"
 #include "ui/mainwindow.h"
-#include "ui/uiunits.h"
+#include "ui/windowheight.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -133,72 +136,72 @@ void MainWindowTest::everyCommandRunsItsOperation_data() {
     });
   };
   const Check play = called("play()");
-  for (const char* n : {"Command6", "plyit"}) QTest::newRow(n) << n << play;
-  for (const char* n : {"Command7", "stopdafuka"}) QTest::newRow(n) << n << called("stop()");
+  for (const char* n : {control::kPlay, control::kMenuPlay}) QTest::newRow(n) << n << play;
+  for (const char* n : {control::kStop, control::kMenuStop}) QTest::newRow(n) << n << called("stop()");
   // Entry b is the current track.
-  for (const char* n : {"Command8", "ntr"})
+  for (const char* n : {control::kNext, control::kMenuNext})
     QTest::newRow(n) << n << Check([](Rig& r) { return r.engine.calls.contains("setFileName(/m/c.mp3)"); });
-  for (const char* n : {"Command9", "ptr"})
+  for (const char* n : {control::kPrevious, control::kMenuPrevious})
     QTest::newRow(n) << n << Check([](Rig& r) { return r.engine.calls.contains("setFileName(/m/a.mp3)"); });
-  QTest::newRow("up") << "up" << called("setVolume(500)");
-  QTest::newRow("down") << "down" << called("setVolume(-500)");
-  QTest::newRow("mutee") << "mutee" << Check([](Rig& r) {
-    return r.engine.muted && r.action("mutee")->isChecked();
+  QTest::newRow(control::kMenuVolumeUp) << control::kMenuVolumeUp << called("setVolume(500)");
+  QTest::newRow(control::kMenuVolumeDown) << control::kMenuVolumeDown << called("setVolume(-500)");
+  QTest::newRow(control::kMenuMute) << control::kMenuMute << Check([](Rig& r) {
+    return r.engine.muted && r.action(control::kMenuMute)->isChecked();
   });
-  QTest::newRow("fst") << "fst" << called("setRate(2)");
-  QTest::newRow("nrm") << "nrm" << called("setRate(1)");
-  QTest::newRow("slw") << "slw" << called("setRate(0.5)");
+  QTest::newRow(control::kMenuFast) << control::kMenuFast << called("setRate(2)");
+  QTest::newRow(control::kMenuNormal) << control::kMenuNormal << called("setRate(1)");
+  QTest::newRow(control::kMenuSlow) << control::kMenuSlow << called("setRate(0.5)");
   // Checked at start; its check mark and the core's flag go together.
-  QTest::newRow("lrc") << "lrc" << Check([](Rig& r) {
-    const bool off = !r.core.state.lrcBesideSongs && !r.action("lrc")->isChecked();
+  QTest::newRow(control::kMenuLrcBeside) << control::kMenuLrcBeside << Check([](Rig& r) {
+    const bool off = !r.core.state.lrcBesideSongs && !r.action(control::kMenuLrcBeside)->isChecked();
     r.core.state.lrcBesideSongs = true;
-    return off && r.action("lrc")->isChecked();
+    return off && r.action(control::kMenuLrcBeside)->isChecked();
   });
-  QTest::newRow("Command3") << "Command3" << Check([](Rig& r) { return r.core.state.trackNames.size() == 2; });
-  QTest::newRow("Command4") << "Command4" << Check([](Rig& r) {
+  QTest::newRow(control::kRemove) << control::kRemove << Check([](Rig& r) { return r.core.state.trackNames.size() == 2; });
+  QTest::newRow(control::kMoveUp) << control::kMoveUp << Check([](Rig& r) {
     return r.core.state.trackNames.items() == QStringList{"b.mp3", "a.mp3", "c.mp3"};
   });
-  QTest::newRow("Command5") << "Command5" << Check([](Rig& r) {
+  QTest::newRow(control::kMoveDown) << control::kMoveDown << Check([](Rig& r) {
     return r.core.state.trackNames.items() == QStringList{"a.mp3", "c.mp3", "b.mp3"};
   });
-  for (const char* n : {"Command14", "new"})
+  for (const char* n : {control::kNewPlaylist, control::kMenuNew})
     QTest::newRow(n) << n << Check([](Rig& r) { return r.prompt.asked == 1 && r.core.state.trackNames.size() == 0; });
-  for (const char* n : {"Command2", "lod"})
+  for (const char* n : {control::kLoadPlaylist, control::kMenuLoad})
     QTest::newRow(n) << n << dialogOpen([](DialogHost& d) -> QWidget* { return d.loadIfOpen(); });
-  for (const char* n : {"Command12", "savvy"})
+  for (const char* n : {control::kSavePlaylist, control::kMenuSave})
     QTest::newRow(n) << n << dialogOpen([](DialogHost& d) -> QWidget* { return d.saveIfOpen(); });
-  for (const char* n : {"Command13", "inst"})
+  for (const char* n : {control::kAddFiles, control::kMenuAddFiles})
     QTest::newRow(n) << n << dialogOpen([](DialogHost& d) -> QWidget* { return d.addFilesIfOpen(); });
-  QTest::newRow("Command16") << "Command16"
+  QTest::newRow(control::kLoadText) << control::kLoadText
                              << dialogOpen([](DialogHost& d) -> QWidget* { return d.loadTextIfOpen(); });
-  for (const char* n : {"Command10", "abo"})
+  for (const char* n : {control::kAbout, control::kMenuAbout})
     QTest::newRow(n) << n << Check([](Rig& r) {
       return r.prompt.lastTitle == "Tunorama" && r.prompt.lastText.contains("Tunorama developers") &&
              QRegularExpression("^Tunorama \\d+\\.\\d+").match(r.prompt.lastText).hasMatch() &&
              r.prompt.lastText.contains(programVersion());
     });
-  for (const char* n : {"Command15", "xit"})
+  for (const char* n : {control::kExit, control::kMenuExit})
     QTest::newRow(n) << n << Check([](Rig& r) { return r.quits == 1; });
   // With no browser the user is told where the page is.
-  QTest::newRow("h2u") << "h2u" << Check([](Rig& r) {
+  QTest::newRow(control::kMenuHowToUse) << control::kMenuHowToUse << Check([](Rig& r) {
     return r.help.opened == 1 && r.prompt.lastTitle == "Tunorama" &&
            r.prompt.lastText.contains("/usr/share/tunorama/help/index.html");
   });
-  QTest::newRow("Command1") << "Command1" << Check([](Rig& r) {
+  QTest::newRow(control::kAddCue) << control::kAddCue << Check([](Rig& r) {
     return r.core.state.cueFrames.items() == QStringList{"1", "2", "0"} &&
            r.core.state.cueCaptions.items() == QStringList{"x", "y", "Testing 123"};
   });
-  QTest::newRow("Command17") << "Command17" << Check([](Rig& r) {
+  QTest::newRow(control::kSkipLine) << control::kSkipLine << Check([](Rig& r) {
     return r.core.state.pendingCaption.get() == "Please Load a text file";
   });
-  QTest::newRow("Command11") << "Command11" << Check([](Rig& r) { return r.core.state.cueFrames.size() == 1; });
-  QTest::newRow("Command18") << "Command18" << Check([](Rig& r) {
+  QTest::newRow(control::kRemoveCue) << control::kRemoveCue << Check([](Rig& r) { return r.core.state.cueFrames.size() == 1; });
+  QTest::newRow(control::kRemoveAllCues) << control::kRemoveAllCues << Check([](Rig& r) {
     return r.prompt.asked == 1 && r.prompt.lastDefault == Prompt::Default::No && r.core.state.cueFrames.size() == 0;
   });
   const Check nothing = [](Rig& r) {
     return r.engine.calls.isEmpty() && r.prompt.asked == 0 && r.core.state.trackNames.size() == 3;
   };
-  for (const char* n : {"eng", "skinz"}) QTest::newRow(n) << n << nothing;
+  for (const char* n : {control::kMenuEnglish, control::kMenuDefaultSkin}) QTest::newRow(n) << n << nothing;
 }
 
 void MainWindowTest::everyCommandRunsItsOperation() {
@@ -212,7 +215,7 @@ void MainWindowTest::everyCommandRunsItsOperation() {
   r.core.state.cueCaptions.append("x");
   r.core.state.cueFrames.append("2");
   r.core.state.cueCaptions.append("y");
-  r.child<QCheckBox>("Check2")->setChecked(true);
+  r.child<QCheckBox>(control::kKaraoke)->setChecked(true);
   r.window->onKaraokeToggled();
   r.engine.calls.clear();
   r.prompt.answer = true;
@@ -248,7 +251,7 @@ void MainWindowTest::shortcuts() {
     QVERIFY2(r.engine.calls.contains(QString::fromLatin1(c.call)), qPrintable(c.key.toString()));
   }
   Rig r;  // New has its access key only
-  QCOMPARE(r.action("new")->shortcut(), QKeySequence());
+  QCOMPARE(r.action(control::kMenuNew)->shortcut(), QKeySequence());
 }
 
 void MainWindowTest::pauseEntryAndF7HoldThePlaceThatPlayResumes() {
@@ -257,22 +260,22 @@ void MainWindowTest::pauseEntryAndF7HoldThePlaceThatPlayResumes() {
     Rig r;
     QApplication::setActiveWindow(r.window.get());
     QVERIFY(QTest::qWaitForWindowActive(r.window.get()));
-    QCOMPARE(r.action("pauseit")->text(), QStringLiteral("Pause"));
+    QCOMPARE(r.action(control::kMenuPause)->text(), QStringLiteral("Pause"));
     QTest::keySequence(r.window.get(), Qt::Key_F5);
     QCOMPARE(r.engine.playState, int(Playing));
     r.engine.position = 42;
     r.engine.calls.clear();
     if (byKey) {
-      auto* box = r.child<QLineEdit>("Text2");
+      auto* box = r.child<QLineEdit>(control::kPositionText);
       box->setFocus();
       QTest::keySequence(box, Qt::Key_F7);
     } else {
-      r.action("pauseit")->trigger();
+      r.action(control::kMenuPause)->trigger();
     }
     QVERIFY2(r.engine.calls.contains("pause()"), qPrintable(r.engine.calls.join(' ')));
     QCOMPARE(r.engine.playState, int(Paused));
     r.engine.calls.clear();
-    r.child<QAbstractButton>("Command6")->click();  // the Play button
+    r.child<QAbstractButton>(control::kPlay)->click();  // the Play button
     QCOMPARE(r.engine.playState, int(Playing));
     QCOMPARE(r.engine.position, 42.0);
     QCOMPARE(r.engine.countPrefix("setFileName"), 0);
@@ -281,10 +284,10 @@ void MainWindowTest::pauseEntryAndF7HoldThePlaceThatPlayResumes() {
 
 void MainWindowTest::karaokeToggle() {
   Rig r;
-  const QStringList panel = {"Frame4", "Command16", "Command17", "Command18", "frame", "ccaption",
-                             "Command1", "Command11", "List1", "List2", "Text5"};
-  auto* check = r.child<QCheckBox>("Check2");
-  for (const char* n : {"Frame4", "List1", "Text5"}) QVERIFY(!r.child(n)->isVisible());
+  const QStringList panel = {control::kKaraokeFrame, control::kLoadText, control::kSkipLine, control::kRemoveAllCues, control::kCueTimeText, control::kCaptionText,
+                             control::kAddCue, control::kRemoveCue, control::kCueTimes, control::kCueLines, control::kCaptionDisplay};
+  auto* check = r.child<QCheckBox>(control::kKaraoke);
+  for (const char* n : {control::kKaraokeFrame, control::kCueTimes, control::kCaptionDisplay}) QVERIFY(!r.child(n)->isVisible());
   const QSize before = r.window->size();
   for (int round = 0; round < 2; ++round) {
     QTest::mouseClick(check, Qt::LeftButton);
@@ -299,13 +302,13 @@ void MainWindowTest::karaokeToggle() {
   QCOMPARE(r.window->width(), before.width());
   // The label is not part of the panel: it follows the loaded lyric text.
   r.core.state.lyricLoaded = true;
-  QVERIFY(!r.child("Label5")->isHidden());
+  QVERIFY(!r.child(control::kTextLoaded)->isHidden());
 }
 
 void MainWindowTest::newAsksWithTheProgramsTitle() {
   Rig r;
   r.prompt.answer = false;
-  QTest::mouseClick(r.child<QAbstractButton>("Command14"), Qt::LeftButton);
+  QTest::mouseClick(r.child<QAbstractButton>(control::kNewPlaylist), Qt::LeftButton);
   QCOMPARE(r.prompt.lastTitle, QString("Tunorama"));
   QCOMPARE(r.prompt.lastText, QString("Are you sure? This will remove every song from the playlist!"));
   QCOMPARE(r.core.state.trackNames.size(), 3);
@@ -315,41 +318,41 @@ void MainWindowTest::windowTitleFollowsALoad() {
   Rig r;
   writeBytes(r.wd.file("x.ply"), "/m/one.mp3\r\n/m/two.mp3\r\n");
   QCOMPARE(r.window->windowTitle(), QString("Tunorama"));
-  Form3& load = r.window->dialogs().load();
+  LoadPlaylistDialog& load = r.window->dialogs().load();
   QVERIFY(load.setDirectory(r.wd.path()));
   load.setFileName("x.ply");
   QVERIFY(load.loadPlaylistNow());
   QCOMPARE(r.window->windowTitle(), QString("Tunorama - x.ply"));
   r.window->flushLists();
-  auto* list3 = r.child<QListWidget>("List3");
+  auto* list3 = r.child<QListWidget>(control::kPlaylist);
   QCOMPARE(list3->count(), 2);
   QCOMPARE(list3->item(1)->text(), QString("two.mp3"));
 }
 
 void MainWindowTest::selectTextBoxes() {
   Rig r;
-  auto* text3 = r.child<QLineEdit>("Text3");
-  auto* text4 = r.child<QLineEdit>("Text4");
+  auto* text3 = r.child<QLineEdit>(control::kSelStartText);
+  auto* text4 = r.child<QLineEdit>(control::kSelEndText);
   text3->clear();
   QTest::keyClicks(text3, "5");
   QCOMPARE(r.core.state.selStart.get(), 5);
-  QCOMPARE(r.child<QScrollBar>("HScroll3")->value(), 5);
+  QCOMPARE(r.child<QScrollBar>(control::kSelStart)->value(), 5);
   text4->clear();
   QTest::keyClicks(text4, "5");
   QCOMPARE(r.core.state.selEnd.get(), 0);
-  QCOMPARE(r.child<QScrollBar>("HScroll4")->value(), 0);
+  QCOMPARE(r.child<QScrollBar>(control::kSelEnd)->value(), 0);
   QTest::keyClicks(text4, "0");  // "50": two characters move it
   QCOMPARE(r.core.state.selEnd.get(), 50);
   QCOMPARE(r.engine.count("setSelectionEnd(50)"), 1);
   // Moving a bar rewrites its box.
-  r.child<QScrollBar>("HScroll3")->setValue(9);
+  r.child<QScrollBar>(control::kSelStart)->setValue(9);
   QCOMPARE(text3->text(), QString("9"));
   QCOMPARE(r.engine.count("setSelectionStart(9)"), 1);
 }
 
 void MainWindowTest::startButtonBecomesSkip() {
   Rig r;
-  auto* start = r.child<QAbstractButton>("Command17");
+  auto* start = r.child<QAbstractButton>(control::kSkipLine);
   QCOMPARE(start->text(), QString("&Start"));
   r.core.lyrics().skipLyricLine();
   QCOMPARE(start->text(), QString("&Skip"));
@@ -358,7 +361,7 @@ void MainWindowTest::startButtonBecomesSkip() {
 void MainWindowTest::listSelectionRunsTheSelectionHandler() {
   Rig r;
   r.core.state.clickToPlay = true;
-  auto* list3 = r.child<QListWidget>("List3");
+  auto* list3 = r.child<QListWidget>(control::kPlaylist);
   QTest::mouseClick(list3->viewport(), Qt::LeftButton, {}, list3->visualItemRect(list3->item(2)).center());
   QCOMPARE(r.core.state.selectedTrack.get(), 2);
   QCOMPARE(r.engine.count("setFileName(/m/c.mp3)"), 1);
@@ -369,7 +372,7 @@ void MainWindowTest::listSelectionRunsTheSelectionHandler() {
   QCOMPARE(r.engine.count("setFileName(/m/a.mp3)"), 2);
   // Remove deselects in the view too, so a click on the row that took the
   // removed entry's place selects and plays that entry.
-  QTest::mouseClick(r.child<QAbstractButton>("Command3"), Qt::LeftButton);
+  QTest::mouseClick(r.child<QAbstractButton>(control::kRemove), Qt::LeftButton);
   r.window->flushLists();
   QCOMPARE(list3->currentRow(), -1);
   QTest::mouseClick(list3->viewport(), Qt::LeftButton, {}, list3->visualItemRect(list3->item(0)).center());
@@ -380,7 +383,7 @@ void MainWindowTest::listSelectionRunsTheSelectionHandler() {
 void MainWindowTest::exitWritesNothing() {
   Rig r;
   const QStringList before = snapshotDir(r.wd.path());
-  QTest::mouseClick(r.child<QAbstractButton>("Command15"), Qt::LeftButton);
+  QTest::mouseClick(r.child<QAbstractButton>(control::kExit), Qt::LeftButton);
   r.window->close();  // what the window does as the program ends
   QCOMPARE(r.quits, 2);
   QCOMPARE(snapshotDir(r.wd.path()), before);
@@ -430,7 +433,7 @@ void MainWindowTest::childProgram() {
     const bool byExit = qEnvironmentVariable("TUNORAMA_TEST_CHILD_ENDS_BY") == "exit";
     QTimer::singleShot(50, r.window.get(), [&r, byExit] {
       if (byExit) {
-        QTest::mouseClick(r.child<QAbstractButton>("Command15"), Qt::LeftButton);
+        QTest::mouseClick(r.child<QAbstractButton>(control::kExit), Qt::LeftButton);
       } else {
         r.window->close();
       }
@@ -453,26 +456,26 @@ void MainWindowTest::closeRunsShutdown() {
 void MainWindowTest::layoutAndLooks() {
   Rig r;
   QCOMPARE(r.window->centralWidget()->size(), QSize(units(9480), units(5475)));
-  QCOMPARE(r.child("List3")->geometry(), unitRect(6210, 1230, 2325, 1815));
-  QCOMPARE(r.child("Command8")->geometry(), unitRect(1710, 210, 555, 555));
-  QCOMPARE(r.child("Command11")->geometry(), unitRect(90, 750, 1245, 255));
+  QCOMPARE(r.child(control::kPlaylist)->geometry(), unitRect(6210, 1230, 2325, 1815));
+  QCOMPARE(r.child(control::kNext)->geometry(), unitRect(1710, 210, 555, 555));
+  QCOMPARE(r.child(control::kRemoveCue)->geometry(), unitRect(90, 750, 1245, 255));
   // Previous sits left of Next: Play, Stop, Previous, Next.
-  QVERIFY(r.child("Command9")->x() < r.child("Command8")->x());
-  auto* text5 = r.child<QLineEdit>("Text5");
+  QVERIFY(r.child(control::kPrevious)->x() < r.child(control::kNext)->x());
+  auto* text5 = r.child<QLineEdit>(control::kCaptionDisplay);
   QVERIFY(text5->isReadOnly());
   QVERIFY(text5->font().bold());
   QCOMPARE(text5->palette().color(QPalette::Text), QColor(0, 0, 255));
   QCOMPARE(text5->text(), QString("Karaoke"));
-  QVERIFY(r.child<QCheckBox>("Check4")->isChecked() == r.core.state.clickToPlay.get());
+  QVERIFY(r.child<QCheckBox>(control::kClickToPlay)->isChecked() == r.core.state.clickToPlay.get());
   const QStringList menus = {"File", "Controls", "Options", "Cues", "Help"};
   QStringList shown;
   for (QAction* a : r.window->menuBar()->actions()) shown << a->text();
   QCOMPARE(shown, menus);
   QStringList options;
-  for (QAction* a : r.window->findChild<QMenu*>("op")->actions()) options << a->text();
+  for (QAction* a : r.window->findChild<QMenu*>(control::kOptionsMenu)->actions()) options << a->text();
   QCOMPARE(options, (QStringList{"Volume", "Speed", "LRC Beside Songs", "Language", "Skins"}));
-  QVERIFY(r.action("lrc")->isCheckable());
-  QVERIFY(r.action("lrc")->isChecked());
+  QVERIFY(r.action(control::kMenuLrcBeside)->isCheckable());
+  QVERIFY(r.action(control::kMenuLrcBeside)->isChecked());
   QVERIFY(!r.window->windowIcon().isNull());
 }
 
@@ -515,11 +518,11 @@ void MainWindowTest::shortcutsWinOverTheTextBoxes() {
                       {QKeySequence(Qt::CTRL | Qt::Key_U), "setVolume("},
                       {QKeySequence(Qt::CTRL | Qt::Key_D), "setVolume("}};
   Rig r;
-  r.child<QCheckBox>("Check2")->click();  // the frame and caption boxes show
+  r.child<QCheckBox>(control::kKaraoke)->click();  // the frame and caption boxes show
   // A bare X server has no window manager to activate the window.
   QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
   QApplication::setActiveWindow(r.window.get());
-  for (const char* name : {"Text2", "Text3", "Text4", "frame", "ccaption"}) {
+  for (const char* name : {control::kPositionText, control::kSelStartText, control::kSelEndText, control::kCueTimeText, control::kCaptionText}) {
     auto* box = r.child<QLineEdit>(name);
     box->setFocus();
     QVERIFY2(box->hasFocus(), name);
@@ -532,7 +535,7 @@ void MainWindowTest::shortcutsWinOverTheTextBoxes() {
       bool called = false;
       for (const QString& c : r.engine.calls) called = called || c.startsWith(QLatin1String(k.call));
       QVERIFY2(called, qPrintable(what + ": " + r.engine.calls.join(' ')));
-      QCOMPARE(r.child<QLineEdit>("ccaption")->text(), QStringLiteral("a line being timed"));
+      QCOMPARE(r.child<QLineEdit>(control::kCaptionText)->text(), QStringLiteral("a line being timed"));
     }
   }
 }
@@ -628,11 +631,11 @@ void MainWindowTest::karaokeToggleWithATallMenuBar() {
   Rig r;
   r.window->menuBar()->setFixedHeight(60);
   QWidget* central = r.window->centralWidget();
-  auto* check = r.child<QCheckBox>("Check2");
+  auto* check = r.child<QCheckBox>(control::kKaraoke);
   for (int round = 0; round < 2; ++round) {
     QTest::mouseClick(check, Qt::LeftButton);
     QCoreApplication::processEvents();
-    const QWidget* text5 = r.child("Text5");
+    const QWidget* text5 = r.child(control::kCaptionDisplay);
     QVERIFY2(central->height() >= text5->geometry().bottom() + 1,
              qPrintable(QString::number(central->height())));
     QTest::mouseClick(check, Qt::LeftButton);
@@ -646,7 +649,7 @@ void MainWindowTest::karaokeToggleWithATallMenuBar() {
 // the five dialogs shows whole in the font it is drawn with.
 void MainWindowTest::captionsFitTheirBoxes() {
   Rig r;
-  r.child<QCheckBox>("Check2")->click();
+  r.child<QCheckBox>(control::kKaraoke)->click();
   r.core.state.lyricLoaded = true;
   DialogHost& d = r.window->dialogs();
   d.showAddFiles();
@@ -672,32 +675,32 @@ void MainWindowTest::captionsFitTheirBoxes() {
   }
   QVERIFY(captions > 30);
   // Where they were laid out.
-  QCOMPARE(r.child("Label3")->geometry(), unitRect(90, 4380, 1695, 255));
-  QCOMPARE(r.child("Check3")->geometry(), unitRect(1050, 5100, 975, 345));
-  QCOMPARE(r.child("Label5")->geometry(), unitRect(8220, 6690, 1185, 195));
+  QCOMPARE(r.child(control::kSelStartLabel)->geometry(), unitRect(90, 4380, 1695, 255));
+  QCOMPARE(r.child(control::kAutoPlay)->geometry(), unitRect(1050, 5100, 975, 345));
+  QCOMPARE(r.child(control::kTextLoaded)->geometry(), unitRect(8220, 6690, 1185, 195));
 }
 
 // Tab walks the controls in the layout's focus order, the three scroll
 // bars included, skipping hidden ones, and comes back round.
 void MainWindowTest::tabChainFollowsTheLayout() {
-  const QStringList order = {"MediaPlayer1", "HScroll2", "HScroll3", "HScroll4", "Text2", "Text3",
-                             "Text4", "Check1", "Text5", "frame", "ccaption", "List1", "List2",
-                             "Check2", "List3", "Command3", "Command4", "Command5", "Check3",
-                             "Command10", "Command13", "Command12", "Command2", "Command14",
-                             "Command9", "Command8", "Command7", "Command6", "Command15", "Check4",
-                             "Command16", "Command1", "Command11", "Command17", "Command18"};
-  const QStringList panel = {"Text5", "frame", "ccaption", "List1", "List2", "Command16",
-                             "Command1", "Command11", "Command17", "Command18"};
+  const QStringList order = {control::kVideo, control::kProgress, control::kSelStart, control::kSelEnd, control::kPositionText, control::kSelStartText,
+                             control::kSelEndText, control::kLoop, control::kCaptionDisplay, control::kCueTimeText, control::kCaptionText, control::kCueTimes, control::kCueLines,
+                             control::kKaraoke, control::kPlaylist, control::kRemove, control::kMoveUp, control::kMoveDown, control::kAutoPlay,
+                             control::kAbout, control::kAddFiles, control::kSavePlaylist, control::kLoadPlaylist, control::kNewPlaylist,
+                             control::kPrevious, control::kNext, control::kStop, control::kPlay, control::kExit, control::kClickToPlay,
+                             control::kLoadText, control::kAddCue, control::kRemoveCue, control::kSkipLine, control::kRemoveAllCues};
+  const QStringList panel = {control::kCaptionDisplay, control::kCueTimeText, control::kCaptionText, control::kCueTimes, control::kCueLines, control::kLoadText,
+                             control::kAddCue, control::kRemoveCue, control::kSkipLine, control::kRemoveAllCues};
   for (const bool open : {false, true}) {
     Rig r;
-    if (open) r.child<QCheckBox>("Check2")->click();
+    if (open) r.child<QCheckBox>(control::kKaraoke)->click();
     QApplication::setActiveWindow(r.window.get());
     QVERIFY(QTest::qWaitForWindowActive(r.window.get()));
     QStringList expected;
     for (const QString& n : order) {
       if (open || !panel.contains(n)) expected << n;
     }
-    r.child("MediaPlayer1")->setFocus();
+    r.child(control::kVideo)->setFocus();
     QStringList walked;
     for (int i = 0; i <= expected.size(); ++i) {
       QWidget* focus = QApplication::focusWidget();
@@ -705,7 +708,7 @@ void MainWindowTest::tabChainFollowsTheLayout() {
       walked << focus->objectName();
       QTest::keyClick(focus, Qt::Key_Tab);
     }
-    QCOMPARE(walked, expected + QStringList{"MediaPlayer1"});
+    QCOMPARE(walked, expected + QStringList{control::kVideo});
   }
 }
 
@@ -714,8 +717,8 @@ void MainWindowTest::pictureButtonsHaveNames() {
   const struct {
     const char* button;
     const char* name;
-  } cases[] = {{"Command6", "Play"}, {"Command7", "Stop"}, {"Command9", "Previous Track"},
-               {"Command8", "Next Track"}};
+  } cases[] = {{control::kPlay, "Play"}, {control::kStop, "Stop"}, {control::kPrevious, "Previous Track"},
+               {control::kNext, "Next Track"}};
   for (const auto& c : cases) {
     auto* b = r.child<QAbstractButton>(c.button);
     QCOMPARE(b->accessibleName(), QString::fromLatin1(c.name));
@@ -731,13 +734,13 @@ void MainWindowTest::deleteKeyRemovesTheSelectedEntry() {
   Rig r;
   QApplication::setActiveWindow(r.window.get());
   QVERIFY(QTest::qWaitForWindowActive(r.window.get()));
-  auto* list3 = r.child<QListWidget>("List3");
+  auto* list3 = r.child<QListWidget>(control::kPlaylist);
   list3->setFocus();
   r.core.state.selectedTrack.set(1);
   QTest::keyClick(list3, Qt::Key_Delete);
   QCOMPARE(r.core.state.trackNames.items(), (QStringList{"a.mp3", "c.mp3"}));
   // In a text box Delete still deletes a character.
-  auto* text3 = r.child<QLineEdit>("Text3");
+  auto* text3 = r.child<QLineEdit>(control::kSelStartText);
   text3->setFocus();
   text3->setText("12");
   text3->setCursorPosition(0);
@@ -748,15 +751,15 @@ void MainWindowTest::deleteKeyRemovesTheSelectedEntry() {
 
 void MainWindowTest::cueListsScrollAndSelectTogether() {
   Rig r;
-  r.child<QCheckBox>("Check2")->click();
+  r.child<QCheckBox>(control::kKaraoke)->click();
   for (int i = 0; i < 40; ++i) {
     r.core.state.cueFrames.append(QString::number(i));
     r.core.state.cueCaptions.append("line " + QString::number(i));
   }
   r.window->flushLists();
   QCoreApplication::processEvents();  // the lists lay out their rows
-  auto* list1 = r.child<QListWidget>("List1");
-  auto* list2 = r.child<QListWidget>("List2");
+  auto* list1 = r.child<QListWidget>(control::kCueTimes);
+  auto* list2 = r.child<QListWidget>(control::kCueLines);
   QVERIFY(list2->verticalScrollBar()->maximum() > 0);
   list2->verticalScrollBar()->setValue(list2->verticalScrollBar()->maximum());
   QCOMPARE(list1->verticalScrollBar()->value(), list2->verticalScrollBar()->value());
@@ -775,7 +778,7 @@ void MainWindowTest::cueListsScrollAndSelectTogether() {
 void MainWindowTest::welcomeHelpWithoutBrowserTellsThePage() {
   Rig r;
   r.window->dialogs().showWelcome();
-  Form5* welcome = r.window->dialogs().welcomeIfOpen();
+  WelcomeDialog* welcome = r.window->dialogs().welcomeIfOpen();
   QVERIFY(welcome);
   QTest::mouseClick(welcome->helpButton(), Qt::LeftButton);
   QCOMPARE(r.help.opened, 1);
@@ -801,17 +804,17 @@ void MainWindowTest::addFilesStartsAtTheMediaDirectoryOnlyFirst() {
 void MainWindowTest::anEntryThatCannotPlayIsToldInThePlayerBox() {
   Rig r;
   r.engine.badFiles << "/m/b.mp3";
-  auto* message = r.child<QLabel>("PlayerMessage");
+  auto* message = r.child<QLabel>(control::kPlayerMessage);
   QVERIFY(message);
   QVERIFY(!message->isVisible());
   QCOMPARE(message->accessibleName(), QStringLiteral("Player message"));
   r.core.state.selectedTrack.set(1);
-  QTest::mouseClick(r.child<QAbstractButton>("Command6"), Qt::LeftButton);  // Play
+  QTest::mouseClick(r.child<QAbstractButton>(control::kPlay), Qt::LeftButton);  // Play
   QVERIFY(message->isVisible());
   QCOMPARE(message->text(), QStringLiteral("Cannot play b.mp3"));
-  QVERIFY(message->geometry().intersects(r.child("MediaPlayer1")->geometry()));
+  QVERIFY(message->geometry().intersects(r.child(control::kVideo)->geometry()));
   r.core.state.selectedTrack.set(2);
-  QTest::mouseClick(r.child<QAbstractButton>("Command6"), Qt::LeftButton);
+  QTest::mouseClick(r.child<QAbstractButton>(control::kPlay), Qt::LeftButton);
   QVERIFY(!message->isVisible());
 }
 

@@ -8,6 +8,7 @@
 #include "support/testutil.h"
 #include "support/watchdog.h"
 #include "support/windowprogram.h"
+#include "ui/controlnames.h"
 #include "ui/mainwindow.h"
 #include "ui/playlistdrop.h"
 
@@ -42,7 +43,7 @@ class PlaylistDropTest : public QObject {
       window->startUp();
       window->show();
     }
-    QWidget* target() const { return window->findChild<QListWidget*>(QStringLiteral("List3"))->viewport(); }
+    QWidget* target() const { return window->findChild<QListWidget*>(QLatin1String(control::kPlaylist))->viewport(); }
     // Drags the URLs in and drops them; returns whether the drag was taken.
     bool drop(const QList<QUrl>& urls) {
       QMimeData mime;
@@ -94,7 +95,7 @@ class PlaylistDropTest : public QObject {
     QCOMPARE(r.core.state.trackNames.value(0), QString("z #1 100%.mp3"));
     QCOMPARE(r.prompt.informed, 0);
     QVERIFY(r.engine.calls.filter("setFileName").isEmpty());  // a drop plays nothing
-    auto* list = r.window->findChild<QListWidget*>(QStringLiteral("List3"));
+    auto* list = r.window->findChild<QListWidget*>(QLatin1String(control::kPlaylist));
     r.window->flushLists();
     QCOMPARE(list->count(), 7);
   }

@@ -10,7 +10,8 @@
 #include "app/playercore.h"
 #include "support/media.h"
 #include "support/testutil.h"
-#include "ui/application.h"
+#include "shell/application.h"
+#include "ui/controlnames.h"
 #include "ui/mainwindow.h"
 
 #include <QAbstractButton>
@@ -40,8 +41,8 @@ int runAsProgram(char** argv) {
     auto click = [&window](const char* name) {
       QTest::mouseClick(window.findChild<QAbstractButton*>(QLatin1String(name)), Qt::LeftButton);
     };
-    click("Check2");    // Karaoke
-    click("Command1");  // Add
+    click(control::kKaraoke);    // Karaoke
+    click(control::kAddCue);  // Add
     std::printf("stamped\n");
     std::fflush(stdout);
   };

@@ -10,7 +10,9 @@
 #include "support/testutil.h"
 #include "support/watchdog.h"
 #include "support/windowprogram.h"
+#include "ui/controlnames.h"
 #include "ui/mainwindow.h"
+#include "ui/playerbox.h"
 #include "ui/qtservices.h"
 #include "ui/videowidget.h"
 
@@ -43,7 +45,7 @@ void holdDriverLoaded() {
 
 // One run of the program as the application builds it, video box included.
 struct Program : WindowProgram {
-  Program() : WindowProgram(true), box(qobject_cast<PlayerBox*>(child("MediaPlayer1"))) {}
+  Program() : WindowProgram(true), box(qobject_cast<PlayerBox*>(child(control::kVideo))) {}
   PlayerBox* box;
   VideoWidget* video() const { return box ? box->video() : nullptr; }
   void add(const QString& path) {
@@ -144,7 +146,7 @@ void VideoOnX11Test::opensEveryKindOfVideoWithoutFreezing() {
 
   // Thirty opens by a click on the entry (Click to play), each played until
   // its clock runs; the last few by AutoPlay going on and wrapping.
-  auto* list = p.window->findChild<QListWidget*>(QStringLiteral("List3"));
+  auto* list = p.window->findChild<QListWidget*>(QLatin1String(control::kPlaylist));
   QVERIFY(list);
   for (int n = 0; n < 30; ++n) {
     const int row = (n * 5) % entries.size();  // hops around, videos after audio and after videos

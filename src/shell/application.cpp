@@ -1,4 +1,4 @@
-#include "ui/application.h"
+#include "shell/application.h"
 
 #include "app/closesignals.h"
 #include "app/commandline.h"
@@ -11,6 +11,7 @@
 #include "playback/mpvengine.h"
 #include "ui/helpopener.h"
 #include "ui/mainwindow.h"
+#include "ui/playerbox.h"
 #include "ui/qtservices.h"
 #include "ui/videowidget.h"
 

@@ -11,12 +11,12 @@ namespace tunorama {
 struct MainWindowState;
 class Prompt;
 
-class Form4 : public BrowsingDialog {
+class SavePlaylistDialog : public BrowsingDialog {
   Q_OBJECT
 
  public:
   // prompt tells the user why a save failed or what it left out.
-  Form4(MainWindowState& state, Prompt& prompt, QWidget* parent = nullptr);
+  SavePlaylistDialog(MainWindowState& state, Prompt& prompt, QWidget* parent = nullptr);
 
   // The Save button: writes the playlist to directory() and the name box's
   // text as it stands (an existing file is replaced without asking), tells
@@ -24,14 +24,14 @@ class Form4 : public BrowsingDialog {
   // the file was written.
   void savePlaylistNow();
 
-  QLineEdit* nameBox() const { return text1_; }
-  QPushButton* saveButton() const { return command1_; }
+  QLineEdit* nameBox() const { return nameBox_; }
+  QPushButton* saveButton() const { return saveButton_; }
 
  private:
   MainWindowState& state_;
   Prompt& prompt_;
-  QLineEdit* text1_;
-  QPushButton* command1_;
+  QLineEdit* nameBox_;
+  QPushButton* saveButton_;
 };
 
 }  // namespace tunorama

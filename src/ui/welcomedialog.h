@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace tunorama {
 
-class Form5 : public DialogWindow {
+class WelcomeDialog : public DialogWindow {
   Q_OBJECT
 
  public:
@@ -19,21 +19,21 @@ class Form5 : public DialogWindow {
   static const QString& suggestionText();
 
   // showHelp opens the help page; whatever it does, Help closes the window.
-  explicit Form5(std::function<void()> showHelp, QWidget* parent = nullptr);
+  explicit WelcomeDialog(std::function<void()> showHelp, QWidget* parent = nullptr);
 
-  QLabel* welcomeLabel() const { return label1_; }
-  QLabel* suggestionLabel() const { return label2_; }
-  QPushButton* helpButton() const { return command1_; }
-  QPushButton* continueButton() const { return command2_; }
+  QLabel* welcomeLabel() const { return welcomeLabel_; }
+  QLabel* suggestionLabel() const { return suggestionLabel_; }
+  QPushButton* helpButton() const { return helpButton_; }
+  QPushButton* continueButton() const { return continueButton_; }
 
  private:
   void help();
 
   std::function<void()> showHelp_;
-  QLabel* label1_;
-  QLabel* label2_;
-  QPushButton* command1_;
-  QPushButton* command2_;
+  QLabel* welcomeLabel_;
+  QLabel* suggestionLabel_;
+  QPushButton* helpButton_;
+  QPushButton* continueButton_;
 };
 
 }  // namespace tunorama

@@ -11,26 +11,26 @@ namespace tunorama {
 class LyricAuthoring;
 class Prompt;
 
-class Form6 : public BrowsingDialog {
+class LoadLyricsDialog : public BrowsingDialog {
   Q_OBJECT
 
  public:
   // prompt tells the user why a text could not be loaded.
-  Form6(LyricAuthoring& lyrics, Prompt& prompt, QWidget* parent = nullptr);
+  LoadLyricsDialog(LyricAuthoring& lyrics, Prompt& prompt, QWidget* parent = nullptr);
 
   // The Load button: reads the name box's text as it stands, in directory()
   // unless it is an absolute path. Returns whether the text was loaded (and
   // the dialog closed); a failure is told and keeps the dialog open.
   bool loadTextNow();
 
-  QLineEdit* nameBox() const { return text1_; }
-  QPushButton* loadButton() const { return command1_; }
+  QLineEdit* nameBox() const { return nameBox_; }
+  QPushButton* loadButton() const { return loadButton_; }
 
  private:
   LyricAuthoring& lyrics_;
   Prompt& prompt_;
-  QPushButton* command1_;
-  QLineEdit* text1_;
+  QPushButton* loadButton_;
+  QLineEdit* nameBox_;
 };
 
 }  // namespace tunorama

@@ -1,4 +1,7 @@
-#include "ui/form5.h"
+#include "ui/welcomedialog.h"
+#include "ui/captionfit.h"
+#include "ui/controlnames.h"
+#include "ui/layoutunits.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -39,7 +42,7 @@ QLabel* text(QWidget* parent, const char* name, const QRect& box, const QString&
 
 }  // namespace
 
-const QString& Form5::welcomeText() {
+const QString& WelcomeDialog::welcomeText() {
   static const QString s = QStringLiteral(
       "Welcome to Tunorama... As you can see, this is the first time you have ever used "
       "Tunorama. We hope you enjoy this FREE software as much as we enjoyed programming it, and "
@@ -47,44 +50,44 @@ const QString& Form5::welcomeText() {
   return s;
 }
 
-const QString& Form5::suggestionText() {
+const QString& WelcomeDialog::suggestionText() {
   static const QString s = QStringLiteral(
       "We suggest you click help to find out how to use this software, but if you think your are "
       "ready, click continue.");
   return s;
 }
 
-Form5::Form5(std::function<void()> showHelp, QWidget* parent)
+WelcomeDialog::WelcomeDialog(std::function<void()> showHelp, QWidget* parent)
     : DialogWindow(parent, Kind::Ordinary, QStringLiteral("Welcome to Tunorama"), 2250, 1725, 5820,
                    4815),
       showHelp_(std::move(showHelp)),
-      label1_(text(this, "Label1", unitRect(150, 180, 5415, 1125), welcomeText())),
-      label2_(text(this, "Label2", unitRect(150, 2820, 5415, 615), suggestionText())),
-      command1_(new QPushButton(QStringLiteral("Help"), this)),
-      command2_(new QPushButton(QStringLiteral("Continue"), this)) {
-  picture(this, "Image2", unitRect(720, 1320, 1410, 1470), QStringLiteral("audio-x-generic"),
+      welcomeLabel_(text(this, dialogControl::kWelcomeText, unitRect(150, 180, 5415, 1125), welcomeText())),
+      suggestionLabel_(text(this, dialogControl::kSuggestionText, unitRect(150, 2820, 5415, 615), suggestionText())),
+      helpButton_(new QPushButton(QStringLiteral("Help"), this)),
+      continueButton_(new QPushButton(QStringLiteral("Continue"), this)) {
+  picture(this, dialogControl::kLeftPicture, unitRect(720, 1320, 1410, 1470), QStringLiteral("audio-x-generic"),
           QStyle::SP_DriveCDIcon);
-  picture(this, "Image1", unitRect(2250, 1320, 1410, 1470),
+  picture(this, dialogControl::kMiddlePicture, unitRect(2250, 1320, 1410, 1470),
           QStringLiteral("multimedia-player"), QStyle::SP_MediaPlay);
-  picture(this, "Image3", unitRect(3720, 1320, 1410, 1470), QStringLiteral("audio-volume-high"),
+  picture(this, dialogControl::kRightPicture, unitRect(3720, 1320, 1410, 1470), QStringLiteral("audio-volume-high"),
           QStyle::SP_MediaVolume);
 
-  command1_->setObjectName(QStringLiteral("Command1"));
-  command2_->setObjectName(QStringLiteral("Command2"));
-  command1_->setGeometry(unitRect(930, 3780, 1455, 795));
-  command2_->setGeometry(unitRect(3660, 3780, 1455, 795));
+  helpButton_->setObjectName(QLatin1String(dialogControl::kHelpButton));
+  continueButton_->setObjectName(QLatin1String(dialogControl::kContinueButton));
+  helpButton_->setGeometry(unitRect(930, 3780, 1455, 795));
+  continueButton_->setGeometry(unitRect(3660, 3780, 1455, 795));
   // Neither button answers Enter on its own: the user picks one.
-  command1_->setAutoDefault(false);
-  command2_->setAutoDefault(false);
+  helpButton_->setAutoDefault(false);
+  continueButton_->setAutoDefault(false);
 
-  connect(command1_, &QPushButton::clicked, this, &Form5::help);
-  connect(command2_, &QPushButton::clicked, this, &QWidget::close);
+  connect(helpButton_, &QPushButton::clicked, this, &WelcomeDialog::help);
+  connect(continueButton_, &QPushButton::clicked, this, &QWidget::close);
 
-  setTabChain({command1_, command2_});
+  setTabChain({helpButton_, continueButton_});
   fitCaptions(this);
 }
 
-void Form5::help() {
+void WelcomeDialog::help() {
   // A failing browser must not keep the window open, nor escape into the
   // event loop.
   try {

@@ -11,7 +11,7 @@ namespace tunorama {
 
 struct MainWindowState;
 
-class Form2 : public BrowsingDialog {
+class AddFilesDialog : public BrowsingDialog {
   Q_OBJECT
 
  public:
@@ -22,24 +22,24 @@ class Form2 : public BrowsingDialog {
   // (folderMediaPattern).
   static const QString kAllMedia;
 
-  explicit Form2(MainWindowState& state, QWidget* parent = nullptr);
+  explicit AddFilesDialog(MainWindowState& state, QWidget* parent = nullptr);
 
   // The Add button: appends the selected files in the order the list shows
   // them (addSelectedFiles of the playlist).
   void addSelectedFiles();
 
-  QComboBox* patternBox() const { return combo1_; }
-  QPushButton* addButton() const { return command2_; }
-  QPushButton* doneButton() const { return command1_; }
+  QComboBox* patternBox() const { return patternBox_; }
+  QPushButton* addButton() const { return addButton_; }
+  QPushButton* doneButton() const { return doneButton_; }
 
  private:
   // A choice or typed text for the file list; kAllMedia stands for its patterns.
   void applyPattern(const QString& text);
 
   MainWindowState& state_;
-  QComboBox* combo1_;
-  QPushButton* command2_;
-  QPushButton* command1_;
+  QComboBox* patternBox_;
+  QPushButton* addButton_;
+  QPushButton* doneButton_;
 };
 
 }  // namespace tunorama

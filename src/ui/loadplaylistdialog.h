@@ -10,12 +10,12 @@ namespace tunorama {
 struct MainWindowState;
 class Prompt;
 
-class Form3 : public BrowsingDialog {
+class LoadPlaylistDialog : public BrowsingDialog {
   Q_OBJECT
 
  public:
   // prompt tells the user why a picked playlist could not be loaded.
-  Form3(MainWindowState& state, Prompt& prompt, QWidget* parent = nullptr);
+  LoadPlaylistDialog(MainWindowState& state, Prompt& prompt, QWidget* parent = nullptr);
 
   // The name the load uses. Clicking a file sets it; start-up sets the name
   // stored by the last run, which need not be listed (a name without
@@ -28,12 +28,12 @@ class Form3 : public BrowsingDialog {
   // dialog when the load is complete and returns whether it was.
   bool loadPlaylistNow();
 
-  QPushButton* loadButton() const { return command1_; }
+  QPushButton* loadButton() const { return loadButton_; }
 
  private:
   MainWindowState& state_;
   Prompt& prompt_;
-  QPushButton* command1_;
+  QPushButton* loadButton_;
   QString fileName_;
 };
 

@@ -57,9 +57,7 @@ TEST(RealPlayback, LoopKeepsThePositionInsideThePlayWindow) {
   const auto file = cachedMedia("wav", 4.0);
   ASSERT_TRUE(file);
   Player p;
-  p.add(*file);
-  p.s().clickToPlay = false;
-  p.core->transport().playCurrent();
+  p.startPlaying(*file);
   ASSERT_TRUE(runUntil([&] { return p.s().selEnd.upper() == 4; }));
   const QStringList shown = p.loopAndWatch(1, 2, 2500);  // more than one pass through the window
   EXPECT_EQ(p.playState(), int(Playing));
@@ -97,9 +95,7 @@ TEST(RealPlayback, VolumeAndMuteReachMpv) {
   const auto file = cachedMedia("wav", 1.0);
   ASSERT_TRUE(file);
   Player p;
-  p.add(*file);
-  p.s().clickToPlay = false;
-  p.core->transport().playCurrent();
+  p.startPlaying(*file);
   auto mpvVolume = [&] {
     double v = -1;
     mpv_get_property(p.engine->handle(), "volume", MPV_FORMAT_DOUBLE, &v);
@@ -253,9 +249,7 @@ TEST(RealPlayback, AStoppedPlayerWithAnEmptyWindowDoesNotSeekAgainAndAgain) {
   const auto file = cachedMedia("wav", 6.0);
   ASSERT_TRUE(file);
   Player p;
-  p.add(*file);
-  p.s().clickToPlay = false;
-  p.core->transport().playCurrent();
+  p.startPlaying(*file);
   ASSERT_TRUE(runUntil([&] { return p.s().selEnd.upper() == 6; }));
   p.core->transport().stopPlayback();
   p.s().selStartText = QStringLiteral("6");
