@@ -2,6 +2,7 @@
 #include "ui/cuesmenu.h"
 
 #include "app/playercore.h"
+#include "ui/controlnames.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -33,7 +34,7 @@ void follow(QObject* widget, Observable& value, Apply apply) {
 // The next lyric line: greyed, read-only, in the right half of the caption
 // box's row, which gives up that half.
 void addNextLineBox(QMainWindow& window, PlayerCore& core) {
-  auto* caption = window.findChild<QLineEdit*>(QStringLiteral("ccaption"));
+  auto* caption = window.findChild<QLineEdit*>(QLatin1String(control::kCaptionText));
   if (!caption) return;
   QRect r = caption->geometry();
   const int half = r.width() / 2;
@@ -122,7 +123,7 @@ void buildCuesMenu(QMainWindow& window, PlayerCore& core) {
   follow(menu, s.canRedoCues, enable);
 
   // A double click or Enter on a cue plays from it.
-  for (const char* name : {"List1", "List2"}) {
+  for (const char* name : {control::kCueTimes, control::kCueLines}) {
     if (auto* list = window.findChild<QListWidget*>(QLatin1String(name))) {
       // Double click only: a style that activates on a single click would
       // otherwise start playback on every selection.

@@ -11,8 +11,8 @@ namespace tunorama {
 class PlayerCore;
 
 // Adds the menu to the window's menu bar (after the menus already there) and
-// wires the karaoke panel's cue lists ("List1", "List2") and caption box
-// ("ccaption"), which must exist. The menu is enabled in karaoke mode.
+// wires the karaoke panel's two cue lists and its caption box, which must
+// exist. The menu is enabled in karaoke mode.
 void buildCuesMenu(QMainWindow& window, PlayerCore& core);
 
 }  // namespace tunorama

@@ -154,7 +154,7 @@ void EndToEndTest::playButtonAndF5KeepThePlayWindowAndPlayToTheEnd() {
   QVERIFY(QTest::qWaitForWindowActive(run.window.get()));
   MainWindowState& s = run.core.state;
   QVERIFY(s.clickToPlay.get());
-  run.click("Check4");  // Click to play off
+  run.click(control::kClickToPlay);  // Click to play off
   run.clickEntry(0);    // the 4 s song, selected without playing
   QCOMPARE(run.engine.getPlayState().value_or(-1), int(Stopped));
 
@@ -163,7 +163,7 @@ void EndToEndTest::playButtonAndF5KeepThePlayWindowAndPlayToTheEnd() {
     std::function<void()> press;
   };
   const Press presses[] = {
-      {"Play", [&] { run.click("Command6"); }},
+      {"Play", [&] { run.click(control::kPlay); }},
       {"F5", [&] { QTest::keyClick(run.window.get(), Qt::Key_F5); }},
   };
   auto playing = [&] { return run.engine.getPlayState().value_or(-1) == Playing; };
@@ -174,13 +174,13 @@ void EndToEndTest::playButtonAndF5KeepThePlayWindowAndPlayToTheEnd() {
     QTest::keyClicks(edit, QString::fromLatin1(text));
   };
   // Played once to fit the bars to the song, then stopped.
-  run.click("Command6");
+  run.click(control::kPlay);
   QVERIFY(runUntil([&] { return playing() && s.selEnd.upper() == 4 && s.selEnd == 4; }));
-  run.click("Command7");
+  run.click(control::kStop);
   QVERIFY(runUntil(stopped));
 
   // A window 0..2: each press plays it and stops at Select End.
-  typeInto("Text4", "02");
+  typeInto(control::kSelEndText, "02");
   QCOMPARE(s.selEnd.get(), 2);
   for (const Press& p : presses) {
     for (int pass = 0; pass < 2; ++pass) {
@@ -190,14 +190,14 @@ void EndToEndTest::playButtonAndF5KeepThePlayWindowAndPlayToTheEnd() {
       QVERIFY2(runUntil([&] { return run.shownPosition() == "2"; }), qPrintable(what));
       QVERIFY2(runUntil(stopped), qPrintable(what));
       QVERIFY2(s.selEnd == 2, qPrintable(what));
-      QCOMPARE(run.child<QLineEdit>("Text4")->text(), QString("2"));
+      QCOMPARE(run.child<QLineEdit>(control::kSelEndText)->text(), QString("2"));
     }
   }
 
   // Loop over the song's last second, 3..4: it goes back to 3 pass after pass.
-  typeInto("Text4", "04");
-  typeInto("Text3", "3");
-  run.click("Check1");
+  typeInto(control::kSelEndText, "04");
+  typeInto(control::kSelStartText, "3");
+  run.click(control::kLoop);
   QVERIFY(s.loopMode.get());
   QStringList shown;
   s.positionText.subscribe([&] {
@@ -214,14 +214,14 @@ void EndToEndTest::playButtonAndF5KeepThePlayWindowAndPlayToTheEnd() {
     }), p.what);
     QVERIFY2(!left, qPrintable(shown.join(' ')));
     QCOMPARE(shown.mid(0, 5), (QStringList{"3", "4", "3", "4", "3"}));
-    run.click("Command7");
+    run.click(control::kStop);
     QVERIFY(runUntil(stopped));
   }
 
   // Without Loop and with the whole song as the window, each press plays it
   // to its end: the last position while playing is the song's length.
-  run.click("Check1");
-  typeInto("Text3", "0");
+  run.click(control::kLoop);
+  typeInto(control::kSelStartText, "0");
   for (const Press& p : presses) {
     for (int pass = 0; pass < 2; ++pass) {
       const QString what = QStringLiteral("%1, press %2").arg(p.what).arg(pass + 1);

@@ -549,7 +549,7 @@ void MainWindowTest::cuesMenuTimesThroughItsKeys() {
   QVERIFY(menu);
   QVERIFY(!menu->isEnabled());
   QVERIFY(!r.action("cueadd")->isEnabled());
-  r.child<QCheckBox>("Check2")->click();
+  r.child<QCheckBox>(control::kKaraoke)->click();
   QVERIFY(menu->isEnabled());
   QVERIFY(r.action("cueadd")->isEnabled());
   QVERIFY2(!r.action("cueundo")->isEnabled(), "nothing to undo yet");
@@ -563,7 +563,7 @@ void MainWindowTest::cuesMenuTimesThroughItsKeys() {
 
   QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
   QApplication::setActiveWindow(r.window.get());
-  auto* caption = r.child<QLineEdit>("ccaption");
+  auto* caption = r.child<QLineEdit>(control::kCaptionText);
   caption->setFocus();
   QTest::keyClick(caption, Qt::Key_F9);  // Skip: the first line comes up
   QCOMPARE(r.core.state.pendingCaption.get(), QStringLiteral("Please Load a text file"));
@@ -582,7 +582,7 @@ void MainWindowTest::cuesMenuTimesThroughItsKeys() {
   QTest::keySequence(caption, QKeySequence(Qt::CTRL | Qt::Key_Y));
   QCOMPARE(r.core.state.cueLabels.items(), QStringList{"7.40"});
   r.window->flushLists();
-  auto* list1 = r.child<QListWidget>("List1");
+  auto* list1 = r.child<QListWidget>(control::kCueTimes);
   QCOMPARE(list1->item(0)->text(), QStringLiteral("7.40"));
 
   r.engine.calls.clear();
@@ -592,7 +592,7 @@ void MainWindowTest::cuesMenuTimesThroughItsKeys() {
   QVERIFY2(r.engine.calls.contains("setPosition(5.4)"), qPrintable(r.engine.calls.join(' ')));
   // Enter in the captions list plays from the current cue as well.
   r.engine.calls.clear();
-  auto* list2 = r.child<QListWidget>("List2");
+  auto* list2 = r.child<QListWidget>(control::kCueLines);
   list2->setFocus();
   list2->setCurrentRow(0);
   QTest::keyClick(list2, Qt::Key_Return);
