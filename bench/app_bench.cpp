@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-program measurements of the real player, for hyperfine and
 // /usr/bin/time -v (run in a directory of its own):
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The caption lookup runs first on every 1 ms timer tick and scans every cue.
 // Measured over 1000 cues (far more lines than a song has), frames 0, 3, 6 ...
 // 2997, with a position that matches one frame and with one of the same length

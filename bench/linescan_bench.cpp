@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scanning a playlist-sized line file (32767 lines, about 2 MB) with the line
 // scanner, against a plain loop that only counts LF bytes, which is all that
 // `wc -l` does. With `--scan FILE` the program scans one file and exits, so the

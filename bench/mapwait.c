@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Times how long a program takes from being started to showing its first
  * window on the X server, the moment a user sees it:
  *

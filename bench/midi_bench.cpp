@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MIDI playback against the same piece as a WAV file, both through MpvEngine
 // with null audio in one run:
 // - start: from setFileName to mpv's first advance of time-pos after play(),

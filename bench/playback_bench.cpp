@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the 1 ms tick, and a headless player for whole-process timing.
 //
 //   playback_bench                 Google Benchmark: one onTick with 1000 cues,

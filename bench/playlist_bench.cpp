@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and saving the largest playlist (32767 entries of realistic paths),
 // each next to a plain buffered loop that reads or writes the same bytes.
 #include "core/linefile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Soak driver for scripts/soak.sh: the real program (start-up restores the
 // playlist the working directory names) plays with AutoPlay and Loop switched
 // on and off by clicking their check boxes, for a given number of seconds, then

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-program figures through the real window: the xcb platform on a
 # virtual X server with openbox, a release build, and mpv measured in the same
 # run on the same files. Prints a table for docs/PERFORMANCE.md.

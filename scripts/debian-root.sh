@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # A minimal Debian 12 root for chroot checks, shared by fresh-check.sh and
 # fresh-install-check.sh. Source it; every function needs root.

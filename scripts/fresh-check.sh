@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the test command on a fresh, minimal Debian 12 in a chroot, to catch a
 # package that install-deps.sh forgets but this machine happens to have.
 # Needs root and debootstrap; takes a while. Not part of the test command.

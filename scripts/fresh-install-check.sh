@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian package on a fresh, minimal Debian 12 (a copy of a
 # debootstrap root, so every run starts from the same clean system), checks
 # that the installed program starts, plays and closes (installed-smoke.sh),

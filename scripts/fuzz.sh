@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang (ASan + UBSan) in build/fuzz and runs
 # each for a bounded time on a copy of its committed seed corpus. Fails on a
 # crash, a sanitizer report, a timeout or running out of memory.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Tunorama needs to build, run and test.
 # Idempotent: when every package is already installed it only checks and returns.
 set -euo pipefail

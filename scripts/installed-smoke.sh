@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the installed tunorama on a private X server (Xvfb, openbox) and
 # checks, from outside the program, that
 #   1. its main window maps, showing the playlist restored at start, and no

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The restless-user run outside the test command, for as long as you like:
 #   scripts/monkey.sh [SECONDS] [SEED]     (default 600 s, a fresh seed)
 # Runs the sanitizer build's monkey test; a failing run prints its seed, and

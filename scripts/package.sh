@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package tunorama_<version>_<arch>.deb from a clean release
 # build and checks it with lintian, desktop-file-validate and appstreamcli.
 # The build works on a fresh copy of the files git knows (committed or not;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes docs/screenshot.png: the main window with the karaoke panel open,
 # rendered on a virtual X server.
 set -euo pipefail

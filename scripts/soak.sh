@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Soak: the real program under AddressSanitizer on the offscreen platform plays
 # a playlist of short generated files for several minutes while AutoPlay and
 # Loop are switched on and off. Fails on a leak, a sanitizer report, a logged

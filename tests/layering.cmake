@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The arrows run down: no file of the GUI-free core (core, playlist, playback,
 # karaoke, app) includes the window layer or a Qt GUI module.
 #   cmake -DSRC=<source dir>/src -P layering.cmake

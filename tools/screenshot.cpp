@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the main window with the karaoke panel open, a small playlist and
 // a few cues, and saves it as a PNG: the picture in the README.
 //   screenshot <output.png>

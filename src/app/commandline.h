@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line: tunorama [FILE...]. Each argument names a media file or a
 // playlist file, as a path (relative ones from the working directory) or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's media controls (the MPRIS2 Player interface) as the core
 // sees them, with no bus: the methods run the transport's handlers, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole program without its windows: the state record, the engine and the
 // injected services, with every handler wired to the events that run it. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's beginning and end: start-up with its fallback chain, the
 // first-run check on every activation, and shutdown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one setting kept outside the working directory: whether lyrics travel as
 // LRC files beside the songs. It lives where the desktop keeps programs'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the directory list and the file list of the dialogs show, without any
 // widget: pattern matching, listing and the order in which names appear.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Line files: every text file the program keeps is UTF-8 text cut into lines.
 // Writing ends every line with CR LF; reading ends a line at LF and drops CR.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Line files that only make sense together (line k of one pairs with line k
 // of the others) are replaced as one: all or none, also when the process is

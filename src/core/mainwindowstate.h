@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // All of the program's working state, owned by the main window for the whole
 // run. The view shows these fields; every behaviour reads and writes them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small observable values that carry the event rules of the window's controls.
 // Writing the value already held is no change and runs nothing, which is what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Narrow interfaces through which the core reaches the outside world. The app
 // injects the real ones (message boxes, Qt's event loop, the desktop browser);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text in files is UTF-8. Older lyric and cue files were written in the
 // Windows-1252 code page, so a byte that is not part of a valid UTF-8

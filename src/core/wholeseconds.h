@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Positions, durations and the play window are whole seconds held in 16 bits.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program on the session bus: the MPRIS2 interfaces that media keys and
 // the desktop's player widgets use (org.mpris.MediaPlayer2 and its .Player),

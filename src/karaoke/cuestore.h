@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cue lists of the track being worked on (state.cueFrames, state.cueCaptions),
 // their two files and the caption lookup of every timer tick.

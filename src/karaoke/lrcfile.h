@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // LRC lyric files, the format lyric editors, tag editors, lyric downloaders,
 // many players and portable devices read: one line per caption, led by the

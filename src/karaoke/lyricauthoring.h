@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Timing a lyric text to a song: a cursor (state.lyricPos) walks through
 // state.lyricText one line at a time, the current line waits in

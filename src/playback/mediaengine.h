@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The media player as the program sees it: a set of operations, each of which
 // can fail and says so, and one notification.

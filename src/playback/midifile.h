@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Standard MIDI Files read into one time-ordered list of the events a
 // synthesizer plays, each placed on the sample clock through the file's own

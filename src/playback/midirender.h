@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A MIDI song rendered by FluidSynth as it is read, shaped as a WAV file
 // (44-byte RIFF header, then 16-bit little-endian stereo PCM) whose length is

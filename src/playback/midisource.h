@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How MpvEngine plays MIDI files, which FFmpeg cannot: the engine parses the
 // file, then hands mpv a private address under which mpv reads the song as a

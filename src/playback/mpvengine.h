@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The media engine on libmpv. Everything runs on the thread that created it
 // (the Qt thread): mpv's wakeup callback only posts a queued call, and mpv's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How MpvEngine sets mpv up, and the gate every path passes before mpv sees
 // it: only local regular files, never URLs, options or lists of other files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Following playback: the 1 ms tick, the engine's notification, and the small
 // handlers that tie the three scroll bars and their text boxes together.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When the playback tick runs. Everything the tick shows is in whole seconds
 // and its one time-critical act (a stop or a loop at Select End) falls at a

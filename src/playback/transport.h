@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Track selection and the transport: what selecting an entry, Play, Stop,
 // Next, Previous and the speed, volume and mute commands ask of the engine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine as the core's handlers use it: every call goes through to the
 // real engine unchanged, and every command that can change what the playback

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files handed to the program from outside the Add Files dialog: the command
 // line, a second start of the program, the desktop's media controls and drag

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program offers to play: the file patterns of the Add Files dialog
 // (a dropped folder adds the files that match them) and the media types the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cutting a stored full path back into a playlist entry. The only separator is
 // '/': a directory is everything up to and including the last one, the name is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Editing the playlist in memory: the two parallel lists trackNames and
 // trackDirs of the state record, always changed together at the same index,

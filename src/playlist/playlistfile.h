@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Playlist files: one line per entry in playlist order, the entry's directory
 // followed directly by its name, every line ended by CR LF, no header. An

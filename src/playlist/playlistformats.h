@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Playlists made by other players: M3U (.m3u, .m3u8) and PLS (.pls). They
 // read into full paths of local files; Tunorama's own .ply keeps its own

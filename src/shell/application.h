@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds the running program: the engine, the core, start-up and the main
 // window, then runs the event loop until the program ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Add Files: pick media files in a directory and append them to the playlist.
 // The dialog stays open after Add, keeping its selection, so the same files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A dialog that browses the file system with a directory list beside a file
 // list: the file list always shows the directory list's current directory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the five dialogs of the main window: at most one of each at a time.
 // Opening one that is open brings it to the front; a closed one is forgotten

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The common frame of the five small dialogs: caption, window kind, client
 // rectangle and control geometry in layout units (1/1440 inch, 15 units to a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The directory list of the file dialogs: the chain of directories from the
 // root down to the current one, indented by depth, followed by the current

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file list of the file dialogs: the names of the files of one directory
 // that match a pattern, in the order people expect, with extended selection

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens the help page that ships with the program in the desktop's default
 // browser, through a launcher program (xdg-open). No shell is involved and

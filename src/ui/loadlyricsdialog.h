@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Load Text File: pick a lyric text for karaoke timing. A successful load
 // closes the dialog; a name that cannot be read leaves it open.

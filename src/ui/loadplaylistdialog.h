@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Load: pick a playlist file and replace the playlist with it. A failed load
 // leaves the dialog open so that another file can be picked.

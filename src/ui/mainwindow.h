@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: shows the core's state in real widgets and turns the
 // user's input into calls of the core's handlers. It holds no behaviour of its

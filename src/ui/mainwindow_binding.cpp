@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the main window's widgets mirror the core's state. Updates from the
 // core never run a handler a second time: the widget's signals are blocked
 // while it is updated, and user input goes through the same core writes as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files dragged from the file manager onto the playlist: local files,
 // folders and playlist files are taken (see app/droppedfiles.h); a drag that

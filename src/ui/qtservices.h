@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real services the core is given in the running program: message boxes
 // and Qt's event loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Save: pick a directory and a name and write the playlist there. A save
 // that wrote nothing is told in a message box and leaves the dialog open.

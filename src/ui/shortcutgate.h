@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lets a window's menu shortcuts through the text boxes it watches. A line
 // edit claims some control keys for its own editing (on Linux Ctrl+U deletes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player box: the engine's video drawn through mpv's render API into an
 // OpenGL widget, or a quiet neutral display whenever the open file has no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/welcomedialog.h"
 #include "ui/captionfit.h"
 #include "ui/controlnames.h"

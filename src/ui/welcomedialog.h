@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Welcome window shown on the first run in a working directory: two
 // texts, three pictures, and Help / Continue, both of which close it. Unlike

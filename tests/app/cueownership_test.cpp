@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cue lists belong to the entry they were loaded for: whatever the user does
 // after stamping a cue, the cue lands in that entry's files, and no other
 // entry's cue files change by a single byte. Driven through the wired core

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files handed to the running program (the command line, a second start,
 // the media controls): appended, and the first of them started once, as a
 // click on it would start it, whatever Click to play says.

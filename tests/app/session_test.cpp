@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, first run and shutdown in a fresh temporary working directory.
 #include "app/playercore.h"
 #include "app/session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LineWriter and the paired write under a file-size limit, as on a full disk:
 // whatever the limit, a target holds either its old content or all of the new one.
 #include "core/linefile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program on a private session bus (run under dbus-run-session): the
 // MPRIS2 interfaces as a desktop's media controls see them, against the
 // recording engine and against libmpv with a generated file, and a second

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cue loading and the caption lookup. The input holds the frames file, then a
 // NUL byte and the captions file; without a NUL there is no captions file.
 #include "core/linefile.h"

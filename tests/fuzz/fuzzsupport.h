@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the fuzz targets: each run writes its input to a file in a
 // directory on tmpfs (made once per process) and hands that file to the real

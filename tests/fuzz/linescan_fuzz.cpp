@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line scanner and the two first-line readers on arbitrary bytes. An input
 // whose first byte ends in three 1 bits is moved to just before the scanner's
 // 64 KiB block boundary (behind a run of 'x'), so that the boundary cuts its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The LRC reader on arbitrary bytes, through the file as the program reads it.
 // Every cue has a whole, non-negative second and a one-line caption, the cues
 // are in time order, and what the writer makes of them reads back with the

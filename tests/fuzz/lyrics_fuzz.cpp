@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lyric loading and the line reader: reading line after line gives back
 // exactly the lines of the file, whatever the events that run during a read
 // try to start, and no read runs longer than its line. (Inputs are shorter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playlist loading with path splitting: every non-empty line becomes exactly
 // one entry whose directory and name join back to the line (made absolute),
 // and a save followed by a load gives the same playlist back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A restless user: the real main window with the real libmpv engine (null
 // outputs) driven by seeded random input for a while. Buttons, check boxes,
 // playlist rows, the three scroll bars, the text boxes, every menu entry and

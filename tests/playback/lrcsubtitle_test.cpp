@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An LRC file beside a video is the song's lyrics for the karaoke panel, not a
 // subtitle track: the real engine, which would load it as one on its own,
 // leaves it alone.

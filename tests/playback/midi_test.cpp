@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MIDI files: the parser's timing and its refusals, the WAV stream FluidSynth
 // renders into, and MIDI files played through the real MpvEngine (null audio)
 // and the wired core with its tick, on songs the tests write themselves.

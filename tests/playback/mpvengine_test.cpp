@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MpvEngine against real libmpv with null audio and video, on files that
 // ffmpeg makes for the run, driven by a real Qt event loop.
 #include "playback/mpvengine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tick, the player notification and the scroll-bar handlers against a
 // recording engine, through the wired core.
 #include "app/playercore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When the playback tick runs: at once after a change, at the moments the
 // engine's clock predicts while playing, never while nothing plays; and what
 // the user sees is the same as with the every-millisecond poll.

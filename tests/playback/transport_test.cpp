@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Track selection and transport against a recording engine, through the whole
 // wired core so that the nested handler chains run as in the program.
 #include "app/playercore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad media one after another under AutoPlay with the real engine and the
 // program's own pause after a failed open: the good file at the end plays,
 // the event loop keeps running between the bad files, and passing them is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program killed (SIGKILL) at random moments while it saves: a playlist
 // of thousands of entries and a cue pair, over and over. Every file it was
 // replacing must afterwards hold either the whole old or the whole new

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cues that travel as LRC files beside the songs, through the wired core:
 // timed here and shown in another working directory, read from another
 // program's file without that file ever changing, and nothing of it while

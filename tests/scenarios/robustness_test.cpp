@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults from outside: a file-size limit hit while files are written, a
 // working directory that cannot be written, files that cannot be read or are
 // directories, and inputs far larger than any real one. In every case the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running a real Qt event loop in GoogleTest programs, with deadlines that
 // only bound a wait for something that must happen (never a timing check).

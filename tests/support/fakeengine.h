@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A media engine that records every call with its arguments, plays nothing,
 // and fails any operation a test names. Notifications are queued and handed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One run of the program without windows: the wired core and its session,
 // with fakes for the engine, the prompt and the event pump.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Short media files made with the ffmpeg command-line tool, for tests that
 // play real files. Each kind is made once per process into a shared temporary

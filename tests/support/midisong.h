@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Standard MIDI Files written byte by byte for tests: tracks of timed events
 // and the header around them, plus two ready songs with known lengths.

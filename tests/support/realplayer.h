@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The wired core with the real libmpv engine (null audio), driven by the
 // tick scheduler as the program runs it, on a real event loop, for tests that

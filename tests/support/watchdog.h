@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A watchdog for GUI tests: fails the whole run when the GUI thread does not
 // come back to its event loop for a while, printing what was under way and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole program as the application builds it, for tests of the window:
 // the real libmpv engine with null audio, Qt's message boxes and event pump,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a private virtual X server (Mesa's software OpenGL) with
 # the openbox window manager, as a desktop session would show its windows.
 #   tests/support/with-xvfb.sh <program> [args...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five dialogs against the real widgets on the offscreen platform, each
 // test in a fresh temporary working directory holding real files.
 #include "core/mainwindowstate.h"

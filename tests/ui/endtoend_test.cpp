@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program end to end on the offscreen platform: the real main
 // window, the real libmpv engine with null outputs, the playback tick, generated
 // media and a temporary working directory.

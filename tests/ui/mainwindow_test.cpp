@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main window on the offscreen platform, driving a recording engine:
 // every button and menu entry, the shortcuts, the karaoke panel and the text
 // boxes that feed the core.

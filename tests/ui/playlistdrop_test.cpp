@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dragged onto the playlist of the real main window (offscreen):
 // local files in the order given, a folder's media files, a playlist's
 // entries; anything but local files refused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program on a real X server (the xcb platform under Xvfb, Mesa's
 // software OpenGL), where the player box renders video through mpv's render
 // API. Generated videos of the common kinds are opened again and again, mixed
