@@ -82,9 +82,9 @@ int main(int argc, char** argv) {
       auto* watch = new QTimer(&w);
       auto started = std::make_shared<bool>(false);
       QObject::connect(watch, &QTimer::timeout, [&core, started] {
-        const int s = core.engine().getPlayState().value_or(0);
-        if (s == Playing) *started = true;
-        if (*started && s == Stopped) QCoreApplication::exit(0);
+        const PlayState s = core.engine().getPlayState().value_or(PlayState::Stopped);
+        if (s == PlayState::Playing) *started = true;
+        if (*started && s == PlayState::Stopped) QCoreApplication::exit(0);
       });
       watch->start(250);
     };

@@ -83,9 +83,9 @@ int play(const QString& file) {
   QTimer watch;
   watch.setInterval(50);
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    const int s = rig.engine.getPlayState().value_or(0);
-    if (s == Playing) started = true;
-    if (started && s == Stopped) QCoreApplication::quit();
+    const PlayState s = rig.engine.getPlayState().value_or(PlayState::Stopped);
+    if (s == PlayState::Playing) started = true;
+    if (started && s == PlayState::Stopped) QCoreApplication::quit();
   });
   rig.core.transport().playCurrent();
   tick.start();

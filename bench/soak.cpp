@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     QObject::connect(driver, &QTimer::timeout, &w, [soak, &w, &core, click] {
       ++soak->toggles;
       click(soak->toggles % 2 ? "Check1" : "Check3");
-      if (core.engine().getPlayState().value_or(0) != Playing) {
+      if (core.engine().getPlayState() != PlayState::Playing) {
         ++soak->playPresses;
         click("Command6");
       }

@@ -75,3 +75,16 @@ if(ROOT)
   endif()
   message(STATUS "${count} control names, spelt only in the table")
 endif()
+
+# The binding code takes the controls the building code made: it finds no
+# widget again by name. And the engine gives mpv no name that is not in the
+# one list of them, playback/mpvnames.h.
+lines_matching(bad "findChild|findChildren" ${SRC}/ui/mainwindow_binding.cpp)
+lines_matching(mpvnames "mpv_(get|set|observe)_property(_string)?\\([a-z_]+, \"|mpv_set_option_string\\([a-z_]+, \"|command\\(\\{\"|(required|optional)\\(\""
+               ${SRC}/playback/mpvengine.cpp ${SRC}/playback/mpvsetup.cpp)
+list(APPEND bad ${mpvnames})
+if(bad)
+  list(JOIN bad "\n" text)
+  message(FATAL_ERROR "a control found by name, or an mpv name spelt outside playback/mpvnames.h:\n${text}")
+endif()
+message(STATUS "the binding finds no control by name; mpv's names stand in one list")

@@ -44,14 +44,14 @@ void MprisPlayer::engineFollowed(bool jumped) {
 bool MprisPlayer::fileOpen() const { return !core_.watchedEngine().openedPath().isEmpty(); }
 
 void MprisPlayer::play() {
-  if (core_.engine().getPlayState() == Playing) return;
+  if (core_.engine().getPlayState() == PlayState::Playing) return;
   core_.transport().playCurrent();
 }
 
 void MprisPlayer::pause() { core_.transport().pausePlayback(); }
 
 void MprisPlayer::playPause() {
-  if (core_.engine().getPlayState() == Playing) {
+  if (core_.engine().getPlayState() == PlayState::Playing) {
     core_.transport().pausePlayback();
   } else {
     core_.transport().playCurrent();
@@ -105,10 +105,10 @@ std::optional<QString> MprisPlayer::openUri(const QString& uri) {
 
 QString MprisPlayer::playbackStatus() const {
   if (!fileOpen()) return QStringLiteral("Stopped");
-  switch (core_.engine().getPlayState().value_or(Stopped)) {
-    case Playing:
+  switch (core_.engine().getPlayState().value_or(PlayState::Stopped)) {
+    case PlayState::Playing:
       return QStringLiteral("Playing");
-    case Paused:
+    case PlayState::Paused:
       return QStringLiteral("Paused");
     default:
       return QStringLiteral("Stopped");

@@ -29,7 +29,7 @@ PlayerCore::PlayerCore(MediaEngine& engine, Prompt& prompt, EventPump& pump)
   // Add stamps the media time of the press, while a track plays or is held.
   lyrics_.setPositionSource([this]() -> std::optional<double> {
     const auto playState = watched_.getPlayState();
-    if (!playState || *playState == Stopped) return std::nullopt;
+    if (!playState || *playState == PlayState::Stopped) return std::nullopt;
     return watched_.getPosition();
   });
   watched_.setNotifyHandler([this] {
@@ -45,7 +45,7 @@ void PlayerCore::playFromCue(int i) {
   if (!time) return;
   const double from = std::max(0.0, double(*time) / 100.0 - kLeadInSeconds);
   const auto playState = watched_.getPlayState();
-  if (!playState || *playState != Playing) transport_.playCurrent();
+  if (!playState || *playState != PlayState::Playing) transport_.playCurrent();
   watched_.setPosition(from);
 }
 

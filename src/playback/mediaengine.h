@@ -8,7 +8,7 @@
 
 namespace tunorama {
 
-enum PlayState : int { Stopped = 0, Paused = 1, Playing = 2 };
+enum class PlayState { Stopped = 0, Paused = 1, Playing = 2 };
 
 class MediaEngine {
  public:
@@ -25,13 +25,16 @@ class MediaEngine {
   virtual std::optional<double> getPosition() = 0;
   virtual bool setPosition(double seconds) = 0;
   virtual std::optional<double> getDuration() = 0;
-  virtual std::optional<int> getPlayState() = 0;
+  virtual std::optional<PlayState> getPlayState() = 0;
   virtual bool setRate(double rate) = 0;
   // Hundredths of a decibel: 0 full, -10000 silent; values outside are refused.
   virtual std::optional<int> getVolume() = 0;
   virtual bool setVolume(int volume) = 0;
   virtual std::optional<bool> getMute() = 0;
   virtual bool setMute(bool muted) = 0;
+  // The play window and the re-arm pair are accepted and ignored: mpv plays
+  // the whole file and the tick enforces the window. They fail only when the
+  // engine could not start, as every other operation does.
   virtual bool setSelectionStart(double seconds) = 0;
   virtual bool setSelectionEnd(double seconds) = 0;
   virtual bool setRearmFlag(bool flag) = 0;

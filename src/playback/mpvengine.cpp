@@ -2,6 +2,7 @@
 #include "playback/mpvengine.h"
 
 #include "playback/midisource.h"
+#include "playback/mpvnames.h"
 #include "playback/mpvsetup.h"
 
 #include <mpv/client.h>
@@ -20,12 +21,12 @@ enum Observed : uint64_t { kTimePos = 1, kDuration, kEofReached, kVoConfigured, 
 
 const std::vector<ObservedProperty>& observedProperties() {
   static const std::vector<ObservedProperty> list = {
-      {kTimePos, "time-pos", MPV_FORMAT_DOUBLE},
-      {kDuration, "duration", MPV_FORMAT_DOUBLE},
-      {kEofReached, "eof-reached", MPV_FORMAT_FLAG},
-      {kVoConfigured, "vo-configured", MPV_FORMAT_FLAG},
-      {kVideoTrack, "vid", MPV_FORMAT_INT64},
-      {kPause, "pause", MPV_FORMAT_FLAG}};
+      {kTimePos, mpvproperty::kTimePos, MPV_FORMAT_DOUBLE},
+      {kDuration, mpvproperty::kDuration, MPV_FORMAT_DOUBLE},
+      {kEofReached, mpvproperty::kEofReached, MPV_FORMAT_FLAG},
+      {kVoConfigured, mpvproperty::kVoConfigured, MPV_FORMAT_FLAG},
+      {kVideoTrack, mpvproperty::kVid, MPV_FORMAT_INT64},
+      {kPause, mpvproperty::kPause, MPV_FORMAT_FLAG}};
   return list;
 }
 
@@ -135,7 +136,7 @@ void MpvEngine::handleEvent(const mpv_event& event) {
       } else if (event.reply_userdata == kEofReached) {
         const bool eof = prop->format == MPV_FORMAT_FLAG && *static_cast<const int*>(prop->data);
         if (eof && !atEnd_ && !draining_) {
-          if (state_ == Playing) {
+          if (state_ == PlayState::Playing) {
             // The demuxer is at the end, but the audio output still holds
             // sound: the track plays on until mpv pauses itself there.
             if (seekPending_) break;  // a report from before the seek
@@ -149,7 +150,7 @@ void MpvEngine::handleEvent(const mpv_event& event) {
           atEnd_ = false;
         }
       } else if (event.reply_userdata == kPause) {
-        if (state_ == Playing) checkPlayedOut();
+        if (state_ == PlayState::Playing) checkPlayedOut();
       }
       break;
     }
@@ -164,7 +165,7 @@ void MpvEngine::handleEvent(const mpv_event& event) {
       const auto* end = static_cast<const mpv_event_end_file*>(event.data);
       if (fileOpen_ && end->playlist_entry_id == entryId_) {
         fileOpen_ = false;
-        setState(Stopped);
+        setState(PlayState::Stopped);
       }
       break;
     }
@@ -177,8 +178,8 @@ void MpvEngine::handleEvent(const mpv_event& event) {
 // reports, which may come from before a seek that went back into the file.
 void MpvEngine::checkPlayedOut() {
   int paused = 0, eof = 0;
-  if (mpv_get_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused) < 0 || !paused) return;
-  if (mpv_get_property(mpv_, "eof-reached", MPV_FORMAT_FLAG, &eof) >= 0 && eof && !seekPending_) {
+  if (mpv_get_property(mpv_, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused) < 0 || !paused) return;
+  if (mpv_get_property(mpv_, mpvproperty::kEofReached, MPV_FORMAT_FLAG, &eof) >= 0 && eof && !seekPending_) {
     endOfFile();
     return;
   }
@@ -186,7 +187,7 @@ void MpvEngine::checkPlayedOut() {
   // file: the engine plays, so mpv plays on.
   if (!eof && !draining_) {
     paused = 0;
-    mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused);
+    mpv_set_property(mpv_, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused);
   }
 }
 
@@ -195,13 +196,13 @@ void MpvEngine::endOfFile() {
   // normally paused there itself; make sure it did, or a later rewind plays
   // again.
   int paused = 1;
-  mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused);
+  mpv_set_property(mpv_, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused);
   stopDraining();
-  playedToEnd_ = state_ == Playing;
+  playedToEnd_ = state_ == PlayState::Playing;
   atEnd_ = true;
   seekPending_ = false;
   if (duration_) basePosition_ = std::max(basePosition_, *duration_);
-  setState(Stopped);
+  setState(PlayState::Stopped);
 }
 
 void MpvEngine::stopDraining() {
@@ -219,8 +220,8 @@ bool MpvEngine::setFileName(const QString& path) {
   auto fail = [this] {
     countFileGiven(false);
     unloadFile();
-    command({"stop"});
-    state_ = Stopped;
+    command({mpvcommand::kStop});
+    state_ = PlayState::Stopped;
     failedOpenNotify_.start();
     return false;
   };
@@ -235,8 +236,8 @@ bool MpvEngine::setFileName(const QString& path) {
     file = *address;
   }
   int paused = 1;
-  mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused);
-  const char* args[] = {"loadfile", file.constData(), "replace", nullptr};
+  mpv_set_property(mpv_, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused);
+  const char* args[] = {mpvcommand::kLoadfile, file.constData(), mpvcommand::kReplace, nullptr};
   mpv_node result{};
   if (mpv_command_ret(mpv_, args, &result) < 0) return fail();
   int64_t entryId = -1;
@@ -254,15 +255,15 @@ bool MpvEngine::setFileName(const QString& path) {
   // A file that turned into a list of other files is refused, as is one
   // whose demuxer reads files it names.
   int64_t count = 0;
-  char* format = mpv_get_property_string(mpv_, "file-format");
+  char* format = mpv_get_property_string(mpv_, mpvproperty::kFileFormat);
   const QString fileFormat = QString::fromUtf8(format ? format : "");
   mpv_free(format);
-  if (mpv_get_property(mpv_, "playlist-count", MPV_FORMAT_INT64, &count) < 0 || count != 1 ||
+  if (mpv_get_property(mpv_, mpvproperty::kPlaylistCount, MPV_FORMAT_INT64, &count) < 0 || count != 1 ||
       followsReferences(fileFormat))
     return fail();
 
   double duration = 0.0;
-  duration_ = mpv_get_property(mpv_, "duration", MPV_FORMAT_DOUBLE, &duration) >= 0
+  duration_ = mpv_get_property(mpv_, mpvproperty::kDuration, MPV_FORMAT_DOUBLE, &duration) >= 0
                   ? std::optional<double>(duration)
                   : std::nullopt;
   fileOpen_ = true;
@@ -272,7 +273,7 @@ bool MpvEngine::setFileName(const QString& path) {
   playedToEnd_ = false;
   rebasePosition(0.0);
   seekPending_ = !decoded;  // until mpv has decoded the start
-  state_ = Paused;
+  state_ = PlayState::Paused;
   countFileGiven(true);
   postNotify();
   return true;
@@ -312,7 +313,7 @@ bool MpvEngine::waitForOpen(int64_t entryId, bool* decoded) {
         // every file would hold the window while mpv shows its first frame.
         if (!started) break;
         loaded = true;
-        if (hasDecoder("audio-codec") || hasDecoder("video-codec")) return true;
+        if (hasDecoder(mpvproperty::kAudioCodec) || hasDecoder(mpvproperty::kVideoCodec)) return true;
         break;
       case MPV_EVENT_PLAYBACK_RESTART:
         if (loaded) {
@@ -351,7 +352,7 @@ void MpvEngine::unloadFile() {
 void MpvEngine::readTags() {
   tags_ = {};
   mpv_node node{};
-  if (mpv_get_property(mpv_, "metadata", MPV_FORMAT_NODE, &node) < 0) return;
+  if (mpv_get_property(mpv_, mpvproperty::kMetadata, MPV_FORMAT_NODE, &node) < 0) return;
   if (node.format == MPV_FORMAT_NODE_MAP) {
     // Containers spell the keys their own way (TITLE in Vorbis comments and
     // Matroska, title in ID3 as FFmpeg names it); the first of each counts.
@@ -371,15 +372,15 @@ void MpvEngine::readTags() {
 
 bool MpvEngine::play() {
   if (!mpv_ || !fileOpen_) return false;
-  if (state_ == Playing) return true;
+  if (state_ == PlayState::Playing) return true;
   // At the end of the file mpv stays at the end; playing again starts over.
   if (atEnd_ && !seekTo(0.0)) return false;
   int paused = 0;
-  if (mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused) < 0) return false;
+  if (mpv_set_property(mpv_, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused) < 0) return false;
   atEnd_ = false;
   playedToEnd_ = false;
   baseClock_.restart();
-  setState(Playing);
+  setState(PlayState::Playing);
   return true;
 }
 
@@ -387,42 +388,42 @@ bool MpvEngine::stop() {
   if (!mpv_) return false;
   if (!fileOpen_) return true;
   int paused = 1;
-  if (state_ == Stopped) {
+  if (state_ == PlayState::Stopped) {
     // The tick stops a stopped engine all the time: only a file that played
     // to its end is rewound, once, and nothing is said. Anywhere else the
     // position stays, so a tick that seeks to Select Start and stops does not
     // seek back and forth.
     if (!playedToEnd_) return true;
-    if (mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused) < 0 || !seekTo(0.0)) return false;
+    if (mpv_set_property(mpv_, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused) < 0 || !seekTo(0.0)) return false;
     return true;
   }
   stopDraining();
-  if (mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused) < 0) return false;
-  setState(Stopped);
+  if (mpv_set_property(mpv_, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused) < 0) return false;
+  setState(PlayState::Stopped);
   seekTo(0.0);
   return true;
 }
 
 bool MpvEngine::pause() {
   if (!mpv_) return false;
-  if (!fileOpen_ || state_ != Playing) return true;
+  if (!fileOpen_ || state_ != PlayState::Playing) return true;
   const double here = getPosition().value_or(basePosition_);
   int paused = 1;
-  if (mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused) < 0) return false;
+  if (mpv_set_property(mpv_, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused) < 0) return false;
   // A pause in the last buffered moments is no end of the file: play() goes
   // on, and mpv's own pause at the end then ends it.
   stopDraining();
   // The position stands still from here until play().
   basePosition_ = here;
   baseClock_.restart();
-  setState(Paused);
+  setState(PlayState::Paused);
   return true;
 }
 
 std::optional<double> MpvEngine::getPosition() {
   if (!mpv_ || !fileOpen_) return std::nullopt;
   double position = basePosition_;
-  if (state_ == Playing && !seekPending_) {
+  if (state_ == PlayState::Playing && !seekPending_) {
     const double ahead = static_cast<double>(baseClock_.nsecsElapsed()) / 1e9 * speed_;
     // Reports from mpv may land a little behind the clock; do not step back.
     // While the output drains mpv reports nothing new, and the clock runs on
@@ -439,20 +440,20 @@ bool MpvEngine::setPosition(double seconds) {
   if (!mpv_ || !fileOpen_ || !std::isfinite(seconds)) return false;
   const double target = std::max(seconds, 0.0);
   // A seek to where a stopped or paused engine already is (or is going) is done.
-  if (state_ != Playing && basePosition_ == target) return true;
+  if (state_ != PlayState::Playing && basePosition_ == target) return true;
   return seekTo(target);
 }
 
 bool MpvEngine::seekTo(double seconds) {
   const QByteArray target = QByteArray::number(seconds, 'f', 6);
-  if (!command({"seek", target.constData(), "absolute+exact"})) return false;
+  if (!command({mpvcommand::kSeek, target.constData(), mpvcommand::kAbsoluteExact})) return false;
   ++seeks_;
   stopDraining();
-  if (state_ == Playing) {
+  if (state_ == PlayState::Playing) {
     // Back into the file near its end (a Loop): should mpv have paused itself
     // at the end just now, it plays on from the target.
     int paused = 0;
-    mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &paused);
+    mpv_set_property(mpv_, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused);
   }
   playedToEnd_ = false;
   rebasePosition(seconds);
@@ -471,16 +472,16 @@ std::optional<double> MpvEngine::getDuration() {
   return duration_;
 }
 
-std::optional<int> MpvEngine::getPlayState() {
+std::optional<PlayState> MpvEngine::getPlayState() {
   if (!mpv_) return std::nullopt;
-  return static_cast<int>(state_);
+  return state_;
 }
 
 bool MpvEngine::setRate(double rate) {
   if (!mpv_ || !std::isfinite(rate) || rate < 0.01 || rate > 100.0) return false;
-  if (mpv_set_property(mpv_, "speed", MPV_FORMAT_DOUBLE, &rate) < 0) return false;
+  if (mpv_set_property(mpv_, mpvproperty::kSpeed, MPV_FORMAT_DOUBLE, &rate) < 0) return false;
   // Keep the position continuous across the change of speed.
-  if (fileOpen_ && state_ == Playing && !seekPending_) {
+  if (fileOpen_ && state_ == PlayState::Playing && !seekPending_) {
     const std::optional<double> now = getPosition();
     basePosition_ = now.value_or(basePosition_);
     baseClock_.restart();
@@ -497,7 +498,7 @@ std::optional<int> MpvEngine::getVolume() {
 bool MpvEngine::setVolume(int volume) {
   if (!mpv_ || volume < -10000 || volume > 0) return false;
   double percent = mpvVolumePercent(volume);
-  if (mpv_set_property(mpv_, "volume", MPV_FORMAT_DOUBLE, &percent) < 0) return false;
+  if (mpv_set_property(mpv_, mpvproperty::kVolume, MPV_FORMAT_DOUBLE, &percent) < 0) return false;
   volume_ = volume;
   return true;
 }
@@ -510,33 +511,29 @@ std::optional<bool> MpvEngine::getMute() {
 bool MpvEngine::setMute(bool muted) {
   if (!mpv_) return false;
   int flag = muted ? 1 : 0;
-  if (mpv_set_property(mpv_, "mute", MPV_FORMAT_FLAG, &flag) < 0) return false;
+  if (mpv_set_property(mpv_, mpvproperty::kMute, MPV_FORMAT_FLAG, &flag) < 0) return false;
   muted_ = muted;
   return true;
 }
 
-bool MpvEngine::setSelectionStart(double seconds) {
-  selectionStart_ = seconds;
+bool MpvEngine::setSelectionStart(double /*seconds*/) {
   return mpv_ != nullptr;
 }
 
-bool MpvEngine::setSelectionEnd(double seconds) {
-  selectionEnd_ = seconds;
+bool MpvEngine::setSelectionEnd(double /*seconds*/) {
   return mpv_ != nullptr;
 }
 
-bool MpvEngine::setRearmFlag(bool flag) {
-  rearmFlag_ = flag;
+bool MpvEngine::setRearmFlag(bool /*flag*/) {
   return mpv_ != nullptr;
 }
 
-bool MpvEngine::setRearmValue(int value) {
-  rearmValue_ = value;
+bool MpvEngine::setRearmValue(int /*value*/) {
   return mpv_ != nullptr;
 }
 
 bool MpvEngine::setRenderApiVideo(bool on) {
-  return mpv_ && mpv_set_property_string(mpv_, "vo", on ? "libmpv" : "null") >= 0;
+  return mpv_ && mpv_set_property_string(mpv_, mpvproperty::kVo, on ? "libmpv" : "null") >= 0;
 }
 
 bool MpvEngine::closeEngine() {
@@ -544,15 +541,15 @@ bool MpvEngine::closeEngine() {
   // The last call at shutdown: no notification, so nothing starts the next track.
   failedOpenNotify_.stop();
   unloadFile();
-  state_ = Stopped;
-  return command({"stop"});
+  state_ = PlayState::Stopped;
+  return command({mpvcommand::kStop});
 }
 
 void MpvEngine::setState(PlayState state) {
   if (state == state_) return;
   state_ = state;
   // Only a stop is news to the program; starting to play is its own doing.
-  if (state == Stopped) postNotify();
+  if (state == PlayState::Stopped) postNotify();
 }
 
 void MpvEngine::postNotify() {

@@ -76,7 +76,7 @@ class MpvEngine : public QObject, public MediaEngine {
   std::optional<double> getPosition() override;
   bool setPosition(double seconds) override;
   std::optional<double> getDuration() override;
-  std::optional<int> getPlayState() override;
+  std::optional<PlayState> getPlayState() override;
   bool setRate(double rate) override;
   std::optional<int> getVolume() override;
   bool setVolume(int volume) override;
@@ -126,7 +126,7 @@ class MpvEngine : public QObject, public MediaEngine {
   bool fileOpen_ = false;
   Tags tags_;
   int64_t entryId_ = -1;
-  PlayState state_ = Stopped;
+  PlayState state_ = PlayState::Stopped;
   std::optional<double> duration_;
   bool atEnd_ = false;
   // mpv reported the end of the file while playing; what it holds buffered
@@ -148,9 +148,6 @@ class MpvEngine : public QObject, public MediaEngine {
 
   int volume_ = 0;
   bool muted_ = false;
-  double selectionStart_ = 0.0, selectionEnd_ = 0.0;
-  bool rearmFlag_ = false;
-  int rearmValue_ = 0;
 };
 
 }  // namespace tunorama

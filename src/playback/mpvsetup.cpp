@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/mpvsetup.h"
 
+#include "playback/mpvnames.h"
+
 #include <mpv/client.h>
 #include <sys/stat.h>
 
@@ -25,46 +27,46 @@ mpv_handle* createConfiguredMpv(const MpvEngineOptions& options) {
   // Options that only exist in some builds (the scripts need Lua).
   auto optional = [&](const char* name, const char* value) { mpv_set_option_string(mpv, name, value); };
 
-  required("config", "no");
-  required("terminal", "no");
-  required("input-terminal", "no");
-  required("input-default-bindings", "no");
-  required("input-vo-keyboard", "no");
-  required("load-scripts", "no");
-  required("ytdl", "no");
-  required("resume-playback", "no");
-  required("save-position-on-quit", "no");
-  required("idle", "yes");
-  required("keep-open", "yes");
-  required("keep-open-pause", "yes");
-  required("pause", "yes");
+  required(mpvoption::kConfig, "no");
+  required(mpvoption::kTerminal, "no");
+  required(mpvoption::kInputTerminal, "no");
+  required(mpvoption::kInputDefaultBindings, "no");
+  required(mpvoption::kInputVoKeyboard, "no");
+  required(mpvoption::kLoadScripts, "no");
+  required(mpvoption::kYtdl, "no");
+  required(mpvoption::kResumePlayback, "no");
+  required(mpvoption::kSavePositionOnQuit, "no");
+  required(mpvoption::kIdle, "yes");
+  required(mpvoption::kKeepOpen, "yes");
+  required(mpvoption::kKeepOpenPause, "yes");
+  required(mpvoption::kPause, "yes");
   // mpv's playlist, EDL, cue and archive readers and FFmpeg's HLS stop here:
   // a file is never a list of other files.
-  required("access-references", "no");
-  required("demuxer-lavf-o", "protocol_whitelist=file");
-  required("autoload-files", "no");
-  required("sub-auto", "no");
-  required("audio-file-auto", "no");
-  required("cover-art-auto", "no");
-  required("audio-display", "no");
-  required("audio-pitch-correction", "yes");
-  required("audio-fallback-to-null", "yes");
-  required("audio-client-name", "Tunorama");
-  required("vo", options.renderApiVideo ? "libmpv" : "null");
-  if (nullAudio) required("ao", "null");
-  optional("osc", "no");
-  optional("load-stats-overlay", "no");
-  optional("load-osd-console", "no");
-  optional("load-auto-profiles", "no");
-  optional("input-media-keys", "no");
+  required(mpvoption::kAccessReferences, "no");
+  required(mpvoption::kDemuxerLavfO, "protocol_whitelist=file");
+  required(mpvoption::kAutoloadFiles, "no");
+  required(mpvoption::kSubAuto, "no");
+  required(mpvoption::kAudioFileAuto, "no");
+  required(mpvoption::kCoverArtAuto, "no");
+  required(mpvoption::kAudioDisplay, "no");
+  required(mpvoption::kAudioPitchCorrection, "yes");
+  required(mpvoption::kAudioFallbackToNull, "yes");
+  required(mpvoption::kAudioClientName, "Tunorama");
+  required(mpvoption::kVo, options.renderApiVideo ? "libmpv" : "null");
+  if (nullAudio) required(mpvoption::kAo, "null");
+  optional(mpvoption::kOsc, "no");
+  optional(mpvoption::kLoadStatsOverlay, "no");
+  optional(mpvoption::kLoadOsdConsole, "no");
+  optional(mpvoption::kLoadAutoProfiles, "no");
+  optional(mpvoption::kInputMediaKeys, "no");
   // Software decoding only, and no probing for hardware decoders' GPU
   // interop when a render context is made (it prints errors on every machine
   // without them and loads their drivers for nothing).
-  optional("hwdec", "no");
-  optional("gpu-hwdec-interop", "no");
+  optional(mpvoption::kHwdec, "no");
+  optional(mpvoption::kGpuHwdecInterop, "no");
   // The render context draws each frame when it is due instead of sleeping
   // in the GUI thread until its display time.
-  optional("video-timing-offset", "0");
+  optional(mpvoption::kVideoTimingOffset, "0");
 
   if (!ok || mpv_initialize(mpv) < 0) {
     mpv_terminate_destroy(mpv);

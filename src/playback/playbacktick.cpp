@@ -70,7 +70,7 @@ void PlaybackTick::onPlayerNotify() {
 
   const bool autoPlay = state_.autoPlay;
   const auto playState = engine_.getPlayState();
-  if (!playState || (autoPlay && *playState == Stopped)) transport_.continueAfterStop();
+  if (!playState || (autoPlay && *playState == PlayState::Stopped)) transport_.continueAfterStop();
 }
 
 void PlaybackTick::seekFromProgress() { engine_.setPosition(state_.progress); }

@@ -97,7 +97,7 @@ void TickScheduler::scheduleNext() {
   }
   const auto playState = engine_.getPlayState();
   const auto position = engine_.getPosition();
-  if (!playState || *playState != Playing || !position) {
+  if (!playState || *playState != PlayState::Playing || !position) {
     timer_.stop();
     return;
   }

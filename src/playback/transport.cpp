@@ -85,7 +85,7 @@ void Transport::stopPlayback() {
 }
 
 void Transport::pausePlayback() {
-  if (engine_.getPlayState() != Playing) return;
+  if (engine_.getPlayState() != PlayState::Playing) return;
   const auto path = state_.trackPath(state_.currentTrack);
   if (!path || !engine_.pause()) return;
   held_ = Held{state_.currentTrack, *path, engine_.filesGiven()};
@@ -94,7 +94,7 @@ void Transport::pausePlayback() {
 bool Transport::resumePaused() {
   const std::optional<Held> held = std::exchange(held_, std::nullopt);
   if (!held || held->file != engine_.filesGiven() || held->track != state_.currentTrack ||
-      state_.trackPath(state_.currentTrack) != held->path || engine_.getPlayState() != Paused)
+      state_.trackPath(state_.currentTrack) != held->path || engine_.getPlayState() != PlayState::Paused)
     return false;
   return engine_.play();
 }

@@ -37,7 +37,7 @@ class WatchedEngine : public MediaEngine {
   std::optional<double> getPosition() override { return engine_.getPosition(); }
   bool setPosition(double seconds) override;
   std::optional<double> getDuration() override { return engine_.getDuration(); }
-  std::optional<int> getPlayState() override { return engine_.getPlayState(); }
+  std::optional<PlayState> getPlayState() override { return engine_.getPlayState(); }
   bool setRate(double rate) override;
   std::optional<int> getVolume() override { return engine_.getVolume(); }
   bool setVolume(int volume) override { return followed(engine_.setVolume(volume)); }

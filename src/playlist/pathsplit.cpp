@@ -27,21 +27,4 @@ bool splitfile(MainWindowState& state, const QString& tesxt) {
   return addTrack(state, parts->name, parts->dir);
 }
 
-QString reverseit(QStringView opera) {
-  QString out(opera.size(), Qt::Uninitialized);
-  QChar* dst = out.data();
-  qsizetype i = opera.size();
-  while (i > 0) {
-    const QChar c = opera[--i];
-    if (c.isLowSurrogate() && i > 0 && opera[i - 1].isHighSurrogate()) {
-      *dst++ = opera[i - 1];
-      *dst++ = c;
-      --i;
-    } else {
-      *dst++ = c;
-    }
-  }
-  return out;
-}
-
 }  // namespace tunorama

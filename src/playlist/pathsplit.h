@@ -31,8 +31,4 @@ std::optional<PathParts> splitPath(QStringView text);
 // nothing, when the line has no separator or the playlist is full.
 bool splitfile(MainWindowState& state, const QString& tesxt);
 
-// The characters of the text in reverse order. A surrogate pair stays one
-// character, so the result is valid text whenever the input is.
-QString reverseit(QStringView opera);
-
 }  // namespace tunorama

@@ -99,11 +99,12 @@ MainWindow::MainWindow(PlayerCore& core, Session& session, HelpOpener& help, QWi
   dialogs_ = std::make_unique<DialogHost>(core_.state, core_.prompt(), core_.lyrics(),
                                           [this] { session_.showHelpPage(help_); }, this);
   session_.showSaveDialog = [this] { dialogs_->showSave(); };
-  buildControls();
-  buildKaraokePanel();
-  buildMenus();
+  BoundControls bound;
+  buildControls(bound);
+  buildKaraokePanel(bound);
+  buildMenus(bound);
   setFocusOrder();
-  bindState();
+  bindState(bound);
   fitCaptions(centralWidget());
   for (QWidget* w : karaokePanel_) w->setVisible(false);
   resize(units(9480), units(5475) + menuBar()->sizeHint().height());
@@ -113,7 +114,7 @@ MainWindow::MainWindow(PlayerCore& core, Session& session, HelpOpener& help, QWi
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::buildControls() {
+void MainWindow::buildControls(BoundControls& bound) {
   auto* c = new QWidget(this);
   setCentralWidget(c);
   // The layout was drawn for an 8-point sans-serif; the controls' boxes fit it.
@@ -127,7 +128,7 @@ void MainWindow::buildControls() {
   video_->setFocusPolicy(Qt::StrongFocus);
   // A line across the bottom of the player box for what the player has to
   // say ("Cannot play ..."), shown only while there is something to say.
-  auto* message = new QLabel(c);
+  auto* message = bound.playerMessage = new QLabel(c);
   message->setObjectName(QLatin1String(control::kPlayerMessage));
   message->setAccessibleName(QStringLiteral("Player message"));
   message->setGeometry(unitRect(60, 45 + 3915 - 330, 6105, 330));
@@ -204,13 +205,13 @@ void MainWindow::buildControls() {
 
   label(c, control::kProgressLabel, QStringLiteral("Progress"), unitRect(90, 4020, 1215, 375), true);
   progress_ = scrollBar(c, control::kProgress, unitRect(1200, 4020, 4095, 255), 5, 20);
-  textBox(c, control::kPositionText, unitRect(5310, 3990, 495, 285));
+  bound.positionText = textBox(c, control::kPositionText, unitRect(5310, 3990, 495, 285));
   label(c, control::kSelStartLabel, QStringLiteral("Select Start"), unitRect(90, 4380, 1695, 255), true);
-  scrollBar(c, control::kSelStart, unitRect(1200, 4380, 4095, 255), 1, 1);
-  textBox(c, control::kSelStartText, unitRect(5310, 4350, 495, 285));
+  bound.selStart = scrollBar(c, control::kSelStart, unitRect(1200, 4380, 4095, 255), 1, 1);
+  bound.selStartText = textBox(c, control::kSelStartText, unitRect(5310, 4350, 495, 285));
   label(c, control::kSelEndLabel, QStringLiteral("Select End"), unitRect(90, 4740, 1455, 255), true);
-  scrollBar(c, control::kSelEnd, unitRect(1200, 4740, 4095, 255), 1, 1);
-  textBox(c, control::kSelEndText, unitRect(5310, 4710, 495, 285));
+  bound.selEnd = scrollBar(c, control::kSelEnd, unitRect(1200, 4740, 4095, 255), 1, 1);
+  bound.selEndText = textBox(c, control::kSelEndText, unitRect(5310, 4710, 495, 285));
 
   auto* about = new PictureButton(QStringLiteral("&About"), themeIcon("help-about", QStyle::SP_MessageBoxInformation), c);
   about->setObjectName(QLatin1String(control::kAbout));
@@ -222,21 +223,21 @@ void MainWindow::buildControls() {
   exit->setGeometry(unitRect(8250, 4650, 1185, 735));
   connect(exit, &QAbstractButton::clicked, this, [this] { exitNow(); });
 
-  checkBox(c, control::kLoop, QStringLiteral("Loop"), unitRect(120, 5100, 855, 345));
-  checkBox(c, control::kAutoPlay, QStringLiteral("AutoPlay"), unitRect(1050, 5100, 975, 345));
+  bound.loop = checkBox(c, control::kLoop, QStringLiteral("Loop"), unitRect(120, 5100, 855, 345));
+  bound.autoPlay = checkBox(c, control::kAutoPlay, QStringLiteral("AutoPlay"), unitRect(1050, 5100, 975, 345));
   karaoke_ = checkBox(c, control::kKaraoke, QStringLiteral("Karaoke"), unitRect(2130, 5100, 975, 345));
-  checkBox(c, control::kClickToPlay, QStringLiteral("Click to play"), unitRect(3180, 5100, 1755, 345));
+  bound.clickToPlay = checkBox(c, control::kClickToPlay, QStringLiteral("Click to play"), unitRect(3180, 5100, 1755, 345));
   connect(karaoke_, &QCheckBox::clicked, this, [this](bool on) {
     core_.state.karaokeMode = on;
     onKaraokeToggled();
   });
 }
 
-void MainWindow::buildKaraokePanel() {
+void MainWindow::buildKaraokePanel(BoundControls& bound) {
   QWidget* c = centralWidget();
   LyricAuthoring& lyrics = core_.lyrics();
-  auto* frameBox = textBox(c, control::kCueTimeText, unitRect(120, 5580, 1005, 285));
-  auto* ccaption = textBox(c, control::kCaptionText, unitRect(1140, 5580, 4995, 285));
+  auto* frameBox = bound.cueTimeText = textBox(c, control::kCueTimeText, unitRect(120, 5580, 1005, 285));
+  auto* ccaption = bound.captionText = textBox(c, control::kCaptionText, unitRect(1140, 5580, 4995, 285));
   cueTimesView_ = new QListWidget(c);
   cueTimesView_->setObjectName(QLatin1String(control::kCueTimes));
   cueTimesView_->setGeometry(unitRect(120, 5880, 1005, 1035));
@@ -259,7 +260,7 @@ void MainWindow::buildKaraokePanel() {
   textLoadedLabel_ = label(c, control::kTextLoaded, QStringLiteral("Text File loaded!"), unitRect(8220, 6690, 1185, 195));
   textLoadedLabel_->setVisible(false);
 
-  auto* text5 = textBox(c, control::kCaptionDisplay, unitRect(90, 7020, 9315, 315));
+  auto* text5 = bound.captionDisplay = textBox(c, control::kCaptionDisplay, unitRect(90, 7020, 9315, 315));
   QFont f = sansSerif(11.25);
   f.setBold(true);
   text5->setFont(f);
@@ -276,7 +277,7 @@ void MainWindow::buildKaraokePanel() {
                    add,    removeCue, cueTimesView_,    cueLinesView_,    text5};
 }
 
-void MainWindow::buildMenus() {
+void MainWindow::buildMenus(BoundControls& bound) {
   QMenuBar* bar = menuBar();
   Transport& t = core_.transport();
   auto entry = [this](QMenu* menu, const char* name, const QString& caption, std::function<void()> run,
@@ -325,7 +326,8 @@ void MainWindow::buildMenus() {
   entry(speed, control::kMenuFast, QStringLiteral("Fast"), [&t] { t.setSpeed(2.0); });
   entry(speed, control::kMenuNormal, QStringLiteral("Normal"), [&t] { t.setSpeed(1.0); });
   entry(speed, control::kMenuSlow, QStringLiteral("Slow"), [&t] { t.setSpeed(0.5); });
-  entry(options, control::kMenuLrcBeside, QStringLiteral("LRC Beside Songs"), {})->setCheckable(true);
+  bound.lrcBeside = entry(options, control::kMenuLrcBeside, QStringLiteral("LRC Beside Songs"), {});
+  bound.lrcBeside->setCheckable(true);
   QMenu* lang = options->addMenu(QStringLiteral("Language"));
   lang->setObjectName(QLatin1String(control::kLanguageMenu));
   entry(lang, control::kMenuEnglish, QStringLiteral("English"), {});

@@ -29,6 +29,24 @@ class HelpOpener;
 class DialogHost;
 class ShortcutGate;
 
+// The controls the binding code shows the core's state in, as the building
+// code made them: the binding never looks a widget up by its name.
+struct BoundControls {
+  QLabel* playerMessage = nullptr;
+  QLineEdit* positionText = nullptr;
+  QLineEdit* selStartText = nullptr;
+  QLineEdit* selEndText = nullptr;
+  QLineEdit* cueTimeText = nullptr;
+  QLineEdit* captionText = nullptr;
+  QLineEdit* captionDisplay = nullptr;
+  QScrollBar* selStart = nullptr;
+  QScrollBar* selEnd = nullptr;
+  QCheckBox* loop = nullptr;
+  QCheckBox* autoPlay = nullptr;
+  QCheckBox* clickToPlay = nullptr;
+  QAction* lrcBeside = nullptr;
+};
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -67,11 +85,13 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void buildControls();
-  void buildKaraokePanel();
-  void buildMenus();
+  // Each makes its part of the window and hands over the controls of it that
+  // the binding takes.
+  void buildControls(BoundControls& bound);
+  void buildKaraokePanel(BoundControls& bound);
+  void buildMenus(BoundControls& bound);
   void setFocusOrder();
-  void bindState();
+  void bindState(const BoundControls& bound);
   void checkFirstRun();
   // The height for the karaoke panel open or closed (karaokeOuterHeight).
   void setOuterHeight(bool panelOpen);

@@ -5,7 +5,6 @@
 // code does, so the chains come to rest in the same way.
 #include "app/playercore.h"
 #include "ui/binding.h"
-#include "ui/controlnames.h"
 #include "ui/mainwindow.h"
 #include "ui/shortcutgate.h"
 
@@ -25,10 +24,8 @@ void MainWindow::flushLists() {
   for (const auto& f : flushers_) f();
 }
 
-void MainWindow::bindState() {
+void MainWindow::bindState(const BoundControls& bound) {
   MainWindowState& s = core_.state;
-  QWidget* c = centralWidget();
-  auto find = [c](const char* name) { return c->findChild<QWidget*>(QLatin1String(name)); };
 
   flushers_.append(bindList(playlistView_, s.trackNames, &s.selectedTrack));
   flushers_.append(bindList(cueTimesView_, s.cueLabels, &s.selectedCue));
@@ -57,30 +54,29 @@ void MainWindow::bindState() {
 
   // The menu shortcuts get through the text boxes (ShortcutGate).
   shortcutGate_ = new ShortcutGate(this);
-  auto text = [this, &find](const char* name, ObservedText& field, bool userEdits) {
-    auto* view = qobject_cast<QLineEdit*>(find(name));
+  auto text = [this](QLineEdit* view, ObservedText& field, bool userEdits) {
     shortcutGate_->watch(view);
     bindText(view, field, userEdits);
   };
-  text(control::kPositionText, s.positionText, true);
-  text(control::kSelStartText, s.selStartText, true);
-  text(control::kSelEndText, s.selEndText, true);
-  text(control::kCueTimeText, s.frameText, true);
-  text(control::kCaptionText, s.pendingCaption, true);
-  text(control::kCaptionDisplay, s.captionDisplay, false);
+  text(bound.positionText, s.positionText, true);
+  text(bound.selStartText, s.selStartText, true);
+  text(bound.selEndText, s.selEndText, true);
+  text(bound.cueTimeText, s.frameText, true);
+  text(bound.captionText, s.pendingCaption, true);
+  text(bound.captionDisplay, s.captionDisplay, false);
 
   bindBar(progress_, s.progress);
-  bindBar(qobject_cast<QScrollBar*>(find(control::kSelStart)), s.selStart);
-  bindBar(qobject_cast<QScrollBar*>(find(control::kSelEnd)), s.selEnd);
+  bindBar(bound.selStart, s.selStart);
+  bindBar(bound.selEnd, s.selEnd);
   // Only dragging the thumb seeks; the arrows and the track move it alone.
   connect(progress_, &QScrollBar::sliderMoved, this, [this](int v) {
     core_.state.progress.set(v);
     core_.tick().seekFromProgress();
   });
 
-  bindFlag(qobject_cast<QCheckBox*>(find(control::kLoop)), s.loopMode);
-  bindFlag(qobject_cast<QCheckBox*>(find(control::kAutoPlay)), s.autoPlay);
-  bindFlag(qobject_cast<QCheckBox*>(find(control::kClickToPlay)), s.clickToPlay);
+  bindFlag(bound.loop, s.loopMode);
+  bindFlag(bound.autoPlay, s.autoPlay);
+  bindFlag(bound.clickToPlay, s.clickToPlay);
 
   QPointer<MainWindow> self(this);
   setWindowTitle(s.windowTitle);
@@ -90,13 +86,13 @@ void MainWindow::bindState() {
   s.muted.subscribe([self, &s] {
     if (self) self->mute_->setChecked(s.muted);
   });
-  QAction* lrc = findChild<QAction*>(QLatin1String(control::kMenuLrcBeside));
+  QAction* lrc = bound.lrcBeside;
   lrc->setChecked(s.lrcBesideSongs);
   s.lrcBesideSongs.subscribe([self, lrc, &s] {
     if (self) lrc->setChecked(s.lrcBesideSongs);
   });
   connect(lrc, &QAction::triggered, this, [&s](bool on) { s.lrcBesideSongs = on; });
-  auto* message = findChild<QLabel*>(QLatin1String(control::kPlayerMessage));
+  QLabel* message = bound.playerMessage;
   auto showMessage = [self, message, &s] {
     if (!self) return;
     message->setText(s.playerMessage);

@@ -69,7 +69,7 @@ const OwnershipCase kCases[] = {
     {"AutoPlayMovesOn",
      [](Rig& r) {
        r.s().autoPlay = true;
-       r.engine.playState = Stopped;
+       r.engine.playState = PlayState::Stopped;
        r.core.tick().onPlayerNotify();
      },
      "c.mp3"},

@@ -21,18 +21,18 @@ namespace {
 TEST(CueTiming, AddStampsThePositionOnlyOverTheTicksFrame) {
   struct Case {
     const char* what;
-    int playState;
+    PlayState playState;
     const char* typed;      // typed into the frame box after the tick, or null
     bool tickAfterTyping;   // the tick writes the box again after the typing
     const char* frame;
     const char* time;
     const char* label;
   } const cases[] = {
-      {"playing", Playing, nullptr, false, "12", "1235", "12.35"},
-      {"held", Paused, nullptr, false, "12", "1235", "12.35"},
-      {"stopped", Stopped, nullptr, false, "11", "", "11"},
-      {"typed by hand", Playing, "15", false, "15", "", "15"},
-      {"typed, then the tick again", Playing, "15", true, "12", "1235", "12.35"},
+      {"playing", PlayState::Playing, nullptr, false, "12", "1235", "12.35"},
+      {"held", PlayState::Paused, nullptr, false, "12", "1235", "12.35"},
+      {"stopped", PlayState::Stopped, nullptr, false, "11", "", "11"},
+      {"typed by hand", PlayState::Playing, "15", false, "15", "", "15"},
+      {"typed, then the tick again", PlayState::Playing, "15", true, "12", "1235", "12.35"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -73,7 +73,7 @@ TEST(CueTiming, EveryCommandUndoesAndRedoes) {
   HeadlessProgram p;
   ASSERT_TRUE(writeBytes(wd.file("lyrics.txt"), "one\r\ntwo\r\nthree\r\nfour\r\n"));
   ASSERT_TRUE(p.core.lyrics().loadLyricText(wd.path(), "lyrics.txt"));
-  p.engine.playState = Playing;
+  p.engine.playState = PlayState::Playing;
   LyricAuthoring& l = p.core.lyrics();
   const auto at = [&](double seconds, const char* shown) {
     p.engine.position = seconds;
@@ -177,16 +177,16 @@ TEST(CueTiming, TheNextLineFollowsTheCursor) {
 TEST(CueTiming, PlayFromACueStartsTwoSecondsBeforeIt) {
   struct Case {
     const char* what;
-    int playState;
+    PlayState playState;
     int cue;
     const char* calls;  // the engine calls it makes, after the set-up's
   } const cases[] = {
-      {"precise, playing", Playing, 0, "setPosition(5.3)"},
-      {"whole second, playing", Playing, 1, "setPosition(7)"},
-      {"near the start", Playing, 2, "setPosition(0)"},
-      {"a typed frame", Playing, 3, ""},
-      {"no such cue", Playing, 9, ""},
-      {"stopped", Stopped, 0, "play,setPosition(5.3)"},
+      {"precise, playing", PlayState::Playing, 0, "setPosition(5.3)"},
+      {"whole second, playing", PlayState::Playing, 1, "setPosition(7)"},
+      {"near the start", PlayState::Playing, 2, "setPosition(0)"},
+      {"a typed frame", PlayState::Playing, 3, ""},
+      {"no such cue", PlayState::Playing, 9, ""},
+      {"stopped", PlayState::Stopped, 0, "play,setPosition(5.3)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -220,7 +220,7 @@ TEST(CueTiming, AStampsFrameIsTheSecondTheTickShowed) {
     SCOPED_TRACE(c.position);
     TempDir wd(true);
     HeadlessProgram p;
-    p.engine.playState = Playing;
+    p.engine.playState = PlayState::Playing;
     p.engine.position = c.position;
     p.s().positionText = c.shown;
     p.core.lyrics().addCue();

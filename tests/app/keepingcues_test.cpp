@@ -208,7 +208,7 @@ TEST(KeepingCues, RemoveAllAnsweredYesActsOnlyOnTheListsItAskedAbout) {
       {"AutoPlay moves on to the next song",
        [](Rig& r) {
          r.s().autoPlay = true;
-         r.engine.playState = Stopped;
+         r.engine.playState = PlayState::Stopped;
          r.core.tick().onPlayerNotify();
        }},
       {"a cue is added", [](Rig& r) { r.stamp("8", "late"); }},

@@ -31,7 +31,7 @@ TEST(OpenFiles, AppendsAndStartsTheFirstOnceWithClickToPlayOnOrOff) {
     EXPECT_EQ(p.s().currentTrack, 1);
     EXPECT_EQ(p.engine.calls.filter("setFileName").join(' '), "setFileName(" + dir.file("one.mp3") + ")")
         << clickToPlay;
-    EXPECT_EQ(p.engine.playState, Playing);
+    EXPECT_EQ(p.engine.playState, PlayState::Playing);
   }
 }
 

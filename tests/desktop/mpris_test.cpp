@@ -203,7 +203,7 @@ TEST_F(MprisBus, TransportMethodsRunTheButtonsHandlers) {
   EXPECT_EQ(core.state.selectedTrack.get(), 2);
   client->call(kPlayer, "Next");  // wraps to the first
   EXPECT_EQ(engine.calls.filter("setFileName").last(), "setFileName(/m/a.mp3)");
-  EXPECT_EQ(engine.playState, Playing);
+  EXPECT_EQ(engine.playState, PlayState::Playing);
   EXPECT_EQ(client->get(kPlayer, "PlaybackStatus"), QVariant("Playing"));
 
   engine.calls.clear();
@@ -218,16 +218,16 @@ TEST_F(MprisBus, TransportMethodsRunTheButtonsHandlers) {
   EXPECT_EQ(engine.calls.filter("pause()").size(), 1);
   engine.calls.clear();
   client->call(kPlayer, "PlayPause");  // goes on from the held place
-  EXPECT_EQ(engine.playState, Playing);
+  EXPECT_EQ(engine.playState, PlayState::Playing);
   EXPECT_TRUE(engine.calls.filter("setFileName").isEmpty());
   EXPECT_EQ(engine.position, 30);
   client->call(kPlayer, "PlayPause");
-  EXPECT_EQ(engine.playState, Paused);
+  EXPECT_EQ(engine.playState, PlayState::Paused);
   client->call(kPlayer, "Play");
   EXPECT_EQ(engine.position, 30);
   EXPECT_TRUE(engine.calls.filter("setFileName").isEmpty());
   client->call(kPlayer, "Stop");
-  EXPECT_EQ(engine.playState, Stopped);
+  EXPECT_EQ(engine.playState, PlayState::Stopped);
   EXPECT_EQ(engine.calls.filter("stop()").size(), 1);
   client->call(kPlayer, "PlayPause");  // after a stop: the entry from its start
   EXPECT_EQ(engine.calls.filter("setFileName").last(), "setFileName(/m/a.mp3)");
@@ -377,7 +377,7 @@ TEST_F(MprisBus, OpenUriTakesLocalFilesOnly) {
   EXPECT_EQ(core.state.trackPath(3), song);
   EXPECT_EQ(core.state.selectedTrack.get(), 3);
   EXPECT_EQ(engine.calls.filter("setFileName").last(), "setFileName(" + song + ")");
-  EXPECT_EQ(engine.playState, Playing);
+  EXPECT_EQ(engine.playState, PlayState::Playing);
 }
 
 // A second start with files hands them over, says what it skipped and ends.

@@ -37,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Splitting the stored path gives the entry back, and splitfile appends it.
     const auto parts = splitPath(expected.at(i));
     FUZZ_CHECK(parts && parts->name == name && parts->dir == d, expected.at(i));
-    FUZZ_CHECK(reverseit(reverseit(expected.at(i))) == expected.at(i), expected.at(i));
   }
 
   if (n > 0) {

@@ -28,6 +28,8 @@ using namespace tunorama::test;
 
 namespace {
 
+using States = std::vector<std::optional<PlayState>>;
+
 constexpr int kRate = 44100;
 
 // ---- Parsing -------------------------------------------------------------
@@ -215,7 +217,7 @@ class MidiEngineTest : public ::testing::Test {
     options.failedOpenPauseMs = 100;
     engine = std::make_unique<MpvEngine>(options);
     ASSERT_TRUE(engine->isValid());
-    engine->setNotifyHandler([this] { notified.push_back(engine->getPlayState().value_or(-1)); });
+    engine->setNotifyHandler([this] { notified.push_back(engine->getPlayState()); });
   }
   QString write(const QString& name, const QByteArray& bytes) {
     EXPECT_TRUE(writeBytes(dir.file(name), bytes));
@@ -225,7 +227,7 @@ class MidiEngineTest : public ::testing::Test {
 
   TempDir dir;
   std::unique_ptr<MpvEngine> engine;
-  std::vector<int> notified;
+  States notified;
 };
 
 TEST_F(MidiEngineTest, OpensWithTheTempoMapsLengthAndPlaysToTheEndWhateverTheName) {
@@ -242,17 +244,17 @@ TEST_F(MidiEngineTest, OpensWithTheTempoMapsLengthAndPlaysToTheEndWhateverTheNam
     SCOPED_TRACE(c.name);
     notified.clear();
     ASSERT_TRUE(engine->setFileName(write(c.name, c.file)));
-    EXPECT_EQ(engine->getPlayState(), Paused);
+    EXPECT_EQ(engine->getPlayState(), PlayState::Paused);
     ASSERT_TRUE(engine->getDuration());
     EXPECT_NEAR(*engine->getDuration(), c.seconds, 0.1);
     ASSERT_TRUE(runUntil([&] { return !notified.empty(); }));
     notified.clear();
     ASSERT_TRUE(engine->play());
     ASSERT_TRUE(runUntil([&] { return position() > 0.3; }));
-    ASSERT_TRUE(runUntil([&] { return engine->getPlayState() == Stopped; }));
+    ASSERT_TRUE(runUntil([&] { return engine->getPlayState() == PlayState::Stopped; }));
     EXPECT_NEAR(position(), c.seconds, 0.1);
     runFor(20);
-    EXPECT_EQ(notified, (std::vector<int>{Stopped}));
+    EXPECT_EQ(notified, (States{PlayState::Stopped}));
   }
 }
 
@@ -270,7 +272,7 @@ TEST_F(MidiEngineTest, SeekingMovesThePositionAndPlayingGoesOnFromThere) {
   ASSERT_TRUE(engine->setPosition(0.5));
   ASSERT_TRUE(runUntil([&] { return position() > 0.7; }));
   EXPECT_LT(position(), 2.0);
-  EXPECT_EQ(engine->getPlayState(), Playing);
+  EXPECT_EQ(engine->getPlayState(), PlayState::Playing);
 }
 
 TEST_F(MidiEngineTest, MalformedMidiFailsLikeACorruptFileAndTheNextFilePlays) {
@@ -287,7 +289,7 @@ TEST_F(MidiEngineTest, MalformedMidiFailsLikeACorruptFileAndTheNextFilePlays) {
     EXPECT_FALSE(engine->setFileName(path));
     EXPECT_FALSE(engine->getDuration());
     EXPECT_FALSE(engine->play());
-    EXPECT_EQ(engine->getPlayState(), Stopped);
+    EXPECT_EQ(engine->getPlayState(), PlayState::Stopped);
   }
   const QString ok = write("good.mid", good);
   ASSERT_TRUE(engine->setFileName(ok));
@@ -326,7 +328,7 @@ TEST(MidiRealPlayback, CountsUpAndLoopsInsideThePlayWindow) {
   ASSERT_TRUE(runUntil([&] { return p.s().selEnd.upper() == 4; }));
   ASSERT_TRUE(runUntil([&] { return p.s().positionText.get() == "1"; })) << "the position counts up";
   const QStringList shown = p.loopAndWatch(2, 3, 2500);  // more than one pass through the window
-  EXPECT_EQ(p.playState(), int(Playing));
+  EXPECT_EQ(p.playState(), PlayState::Playing);
   EXPECT_FALSE(shown.isEmpty());
   for (const QString& at : shown) EXPECT_TRUE(at == "2" || at == "3") << at.toStdString();
 }

@@ -24,6 +24,8 @@
 namespace tunorama {
 namespace {
 
+using States = std::vector<std::optional<PlayState>>;
+
 using test::cachedMedia;
 
 using test::ensureApp;
@@ -64,7 +66,7 @@ class MpvEngineTest : public ::testing::Test {
     engine = std::make_unique<MpvEngine>(options);
     ASSERT_TRUE(engine->isValid());
     engine->setNotifyHandler([this] {
-      notifiedStates.push_back(engine->getPlayState().value_or(-1));
+      notifiedStates.push_back(engine->getPlayState());
       if (insideCall) ++notifiedInsideCall;
     });
   }
@@ -85,7 +87,7 @@ class MpvEngineTest : public ::testing::Test {
   double position() { return engine->getPosition().value_or(-1.0); }
 
   std::unique_ptr<MpvEngine> engine;
-  std::vector<int> notifiedStates;
+  States notifiedStates;
   bool insideCall = false;
   int notifiedInsideCall = 0;
 };
@@ -95,7 +97,7 @@ TEST_F(MpvEngineTest, WithoutAFileOnlyStateAndSettingsWork) {
   EXPECT_FALSE(engine->getDuration());
   EXPECT_FALSE(engine->setPosition(1.0));
   EXPECT_FALSE(engine->play());
-  EXPECT_EQ(engine->getPlayState(), 0);
+  EXPECT_EQ(engine->getPlayState(), PlayState::Stopped);
   EXPECT_TRUE(engine->stop());
   EXPECT_TRUE(engine->setVolume(-500));
   EXPECT_TRUE(engine->setRate(2.0));
@@ -118,7 +120,7 @@ TEST_P(MpvEngineFormatTest, OpensWithItsDurationAndPlaysToTheEnd) {
   const QString path = media(QString::fromLatin1(GetParam().extension), 1.0);
   ASSERT_FALSE(path.isEmpty());
   ASSERT_TRUE(engine->setFileName(path));
-  EXPECT_EQ(engine->getPlayState(), Paused);
+  EXPECT_EQ(engine->getPlayState(), PlayState::Paused);
   ASSERT_TRUE(engine->getDuration());
   EXPECT_NEAR(*engine->getDuration(), 1.0, GetParam().durationTolerance);
   // At the start, give or take mpv's first timestamp.
@@ -129,8 +131,8 @@ TEST_P(MpvEngineFormatTest, OpensWithItsDurationAndPlaysToTheEnd) {
   ASSERT_TRUE(runUntil([&] { return notifiedStates.size() == 2; }));
   // The notification of the open is delivered after play() started; starting
   // to play notifies nothing.
-  EXPECT_EQ(notifiedStates, (std::vector<int>{Playing, Stopped}));
-  EXPECT_EQ(engine->getPlayState(), Stopped);
+  EXPECT_EQ(notifiedStates, (States{PlayState::Playing, PlayState::Stopped}));
+  EXPECT_EQ(engine->getPlayState(), PlayState::Stopped);
   ASSERT_TRUE(engine->getDuration()) << "the file stays open at its end";
   EXPECT_NEAR(position(), *engine->getDuration(), 0.1);
 }
@@ -151,7 +153,7 @@ TEST_F(MpvEngineTest, SetFileNameNotifiesAfterItReturns) {
   EXPECT_TRUE(notifiedStates.empty());
   ASSERT_TRUE(runUntil([&] { return !notifiedStates.empty(); }));
   runFor(100);
-  EXPECT_EQ(notifiedStates, std::vector<int>{Paused});
+  EXPECT_EQ(notifiedStates, States{PlayState::Paused});
 
   // Stop notifies too, never inside the call; play does not notify.
   insideCall = true;
@@ -159,19 +161,19 @@ TEST_F(MpvEngineTest, SetFileNameNotifiesAfterItReturns) {
   engine->stop();
   insideCall = false;
   ASSERT_TRUE(runUntil([&] { return notifiedStates.size() == 2; }));
-  EXPECT_EQ(notifiedStates, (std::vector<int>{Paused, Stopped}));
+  EXPECT_EQ(notifiedStates, (States{PlayState::Paused, PlayState::Stopped}));
   EXPECT_EQ(notifiedInsideCall, 0);
 }
 
 TEST_F(MpvEngineTest, PlayingAdvancesUntilTheEndStopsWithTheFileOpen) {
   open(media("mp3"));
   ASSERT_TRUE(engine->play());
-  EXPECT_EQ(engine->getPlayState(), Playing);
+  EXPECT_EQ(engine->getPlayState(), PlayState::Playing);
   EXPECT_TRUE(engine->play()) << "play while playing";
   ASSERT_TRUE(runUntil([&] { return position() > 0.5; }));
   ASSERT_TRUE(runUntil([&] { return notifiedStates.size() == 1; }));
-  EXPECT_EQ(notifiedStates, (std::vector<int>{Stopped}));
-  EXPECT_EQ(engine->getPlayState(), Stopped);
+  EXPECT_EQ(notifiedStates, (States{PlayState::Stopped}));
+  EXPECT_EQ(engine->getPlayState(), PlayState::Stopped);
   ASSERT_TRUE(engine->getDuration());
   EXPECT_NEAR(*engine->getDuration(), 2.0, 0.15);
 
@@ -179,7 +181,7 @@ TEST_F(MpvEngineTest, PlayingAdvancesUntilTheEndStopsWithTheFileOpen) {
   ASSERT_TRUE(engine->play());
   EXPECT_LT(position(), 0.5);
   ASSERT_TRUE(runUntil([&] { return position() > 0.2; }));
-  EXPECT_EQ(engine->getPlayState(), Playing);
+  EXPECT_EQ(engine->getPlayState(), PlayState::Playing);
 }
 
 TEST_F(MpvEngineTest, StopRewindsAndNotifiesOnceAndAStoppedEngineNeverNotifies) {
@@ -189,7 +191,7 @@ TEST_F(MpvEngineTest, StopRewindsAndNotifiesOnceAndAStoppedEngineNeverNotifies) 
   notifiedStates.clear();
 
   ASSERT_TRUE(engine->stop());
-  EXPECT_EQ(engine->getPlayState(), Stopped);
+  EXPECT_EQ(engine->getPlayState(), PlayState::Stopped);
   EXPECT_EQ(position(), 0.0);
   // The tick stops a stopped engine every millisecond.
   for (int i = 0; i < 200; ++i) {
@@ -197,7 +199,7 @@ TEST_F(MpvEngineTest, StopRewindsAndNotifiesOnceAndAStoppedEngineNeverNotifies) 
     QCoreApplication::processEvents();
   }
   runFor(300);
-  EXPECT_EQ(notifiedStates, std::vector<int>{Stopped});
+  EXPECT_EQ(notifiedStates, States{PlayState::Stopped});
   // Paused mpv reports the start less the audio it holds buffered.
   EXPECT_LT(mpvDouble(*engine, "time-pos"), 0.05) << "mpv itself went back to the start";
   EXPECT_EQ(position(), 0.0);
@@ -208,13 +210,13 @@ TEST_F(MpvEngineTest, StopRewindsAndNotifiesOnceAndAStoppedEngineNeverNotifies) 
 TEST_F(MpvEngineTest, PauseHoldsThePositionAndPlayGoesOnFromIt) {
   open(media("mp3", 4.0));
   EXPECT_TRUE(engine->pause()) << "a pause with nothing playing";
-  EXPECT_EQ(engine->getPlayState(), Paused);
+  EXPECT_EQ(engine->getPlayState(), PlayState::Paused);
   ASSERT_TRUE(engine->play());
   ASSERT_TRUE(runUntil([&] { return position() > 1.0; }));
   notifiedStates.clear();
 
   ASSERT_TRUE(engine->pause());
-  EXPECT_EQ(engine->getPlayState(), Paused);
+  EXPECT_EQ(engine->getPlayState(), PlayState::Paused);
   const double held = position();
   runFor(400);
   EXPECT_NEAR(position(), held, 0.1) << "the position ran on while paused";
@@ -224,14 +226,14 @@ TEST_F(MpvEngineTest, PauseHoldsThePositionAndPlayGoesOnFromIt) {
   ASSERT_TRUE(engine->play());
   EXPECT_GE(position(), held - 0.1);
   ASSERT_TRUE(runUntil([&] { return position() > held + 0.3; }));
-  EXPECT_EQ(engine->getPlayState(), Playing);
+  EXPECT_EQ(engine->getPlayState(), PlayState::Playing);
   EXPECT_TRUE(notifiedStates.empty());
 }
 
 TEST_F(MpvEngineTest, TheEndOfTheFileRewindsOnTheNextStopWithoutANotification) {
   open(media("wav", 1.0));
   ASSERT_TRUE(engine->play());
-  ASSERT_TRUE(runUntil([&] { return engine->getPlayState() == Stopped; }));
+  ASSERT_TRUE(runUntil([&] { return engine->getPlayState() == PlayState::Stopped; }));
   runFor(50);
   notifiedStates.clear();
   ASSERT_TRUE(engine->stop());
@@ -246,7 +248,7 @@ TEST_F(MpvEngineTest, SeekingMovesThePositionExactly) {
   EXPECT_EQ(position(), 1.25);
   runFor(200);
   EXPECT_NEAR(position(), 1.25, 0.03);
-  EXPECT_EQ(engine->getPlayState(), Paused) << "a seek does not start playback";
+  EXPECT_EQ(engine->getPlayState(), PlayState::Paused) << "a seek does not start playback";
 
   ASSERT_TRUE(engine->play());
   ASSERT_TRUE(runUntil([&] { return position() > 1.6; }));
@@ -256,7 +258,7 @@ TEST_F(MpvEngineTest, SeekingMovesThePositionExactly) {
   notifiedStates.clear();
   ASSERT_TRUE(engine->setPosition(100.0));
   ASSERT_TRUE(runUntil([&] { return !notifiedStates.empty(); }));
-  EXPECT_EQ(notifiedStates, std::vector<int>{Stopped});
+  EXPECT_EQ(notifiedStates, States{PlayState::Stopped});
   EXPECT_FALSE(engine->setPosition(NAN));
 }
 
@@ -322,7 +324,7 @@ TEST_F(MpvEngineTest, CloseEngineReleasesTheFileWithoutANotification) {
   open(media("mp3"));
   ASSERT_TRUE(engine->play());
   ASSERT_TRUE(engine->closeEngine());
-  EXPECT_EQ(engine->getPlayState(), Stopped);
+  EXPECT_EQ(engine->getPlayState(), PlayState::Stopped);
   EXPECT_FALSE(engine->getDuration());
   EXPECT_FALSE(engine->play());
   runFor(200);
@@ -385,12 +387,12 @@ TEST_F(MpvEngineTest, BadPathsFailCleanlyAndAGoodFilePlaysAfterwards) {
     notifiedStates.clear();
 
     EXPECT_FALSE(engine->setFileName(bad));
-    EXPECT_EQ(engine->getPlayState(), Stopped);
+    EXPECT_EQ(engine->getPlayState(), PlayState::Stopped);
     EXPECT_FALSE(engine->getDuration());
     EXPECT_FALSE(engine->play());
     ASSERT_TRUE(runUntil([&] { return !notifiedStates.empty(); }));
     runFor(150);
-    EXPECT_EQ(notifiedStates, std::vector<int>{Stopped});
+    EXPECT_EQ(notifiedStates, States{PlayState::Stopped});
     int64_t entries = -1;
     mpv_get_property(engine->handle(), "playlist-count", MPV_FORMAT_INT64, &entries);
     EXPECT_EQ(entries, 0) << "no playlist entry was followed";
@@ -413,14 +415,14 @@ TEST_F(MpvEngineTest, AFailedOpenNotifiesOnceAfterAPauseUnlessAFileOpensFirst) {
   EXPECT_TRUE(notifiedStates.empty()) << "the notification waits for its pause";
   ASSERT_TRUE(runUntil([&] { return !notifiedStates.empty(); }));
   runFor(1500);
-  EXPECT_EQ(notifiedStates, std::vector<int>{Stopped});
+  EXPECT_EQ(notifiedStates, States{PlayState::Stopped});
 
   // A file that opens within the pause replaces the failure's notification.
   notifiedStates.clear();
   EXPECT_FALSE(engine->setFileName(dir.file("missing.mp3")));
   open(media("wav", 1.0));
   runFor(1500);
-  EXPECT_EQ(notifiedStates, std::vector<int>{});
+  EXPECT_EQ(notifiedStates, States{});
 }
 
 TEST_F(MpvEngineTest, OddFileNamesAreOpenedAsPlainFiles) {
@@ -446,7 +448,7 @@ TEST_F(MpvEngineTest, AHalfFileOpensAndEndsWithAStop) {
   ASSERT_TRUE(engine->getDuration());
   ASSERT_TRUE(engine->play());
   ASSERT_TRUE(runUntil([&] { return notifiedStates.size() == 1; }));
-  EXPECT_EQ(notifiedStates, (std::vector<int>{Stopped}));
+  EXPECT_EQ(notifiedStates, (States{PlayState::Stopped}));
   EXPECT_TRUE(engine->getDuration());
 }
 

@@ -65,9 +65,9 @@ TEST_F(TickTest, PlayWindowAndLoop) {
   EXPECT_EQ(s.progress, 10);
 
   engine.position = 20;  // at its end: stop without Loop
-  engine.playState = Playing;
+  engine.playState = PlayState::Playing;
   tick.onTick();
-  EXPECT_EQ(engine.playState, int(Stopped));
+  EXPECT_EQ(engine.playState, PlayState::Stopped);
 
   s.loopMode = true;
   engine.position = 25;  // with Loop: back to the start
@@ -109,7 +109,7 @@ TEST_F(TickTest, NotificationFitsTheBarsAndMovesSelectEnd) {
 
   // A stop of the same file keeps the play window the user set.
   s.selEnd.set(50);
-  engine.playState = Stopped;
+  engine.playState = PlayState::Stopped;
   tick.onPlayerNotify();
   EXPECT_EQ(s.selEnd, 50);
 
@@ -165,14 +165,14 @@ TEST_F(TickTest, AutoPlayAdvancesOnlyWhenStopped) {
   s.clickToPlay = false;
   struct Case {
     bool autoPlay;
-    int playState;
+    PlayState playState;
     bool failState;
     bool advances;
   };
-  const Case cases[] = {{false, Stopped, false, false},
-                        {true, Playing, false, false},
-                        {true, Stopped, false, true},
-                        {false, Playing, true, true}};  // unreadable state: Next either way
+  const Case cases[] = {{false, PlayState::Stopped, false, false},
+                        {true, PlayState::Playing, false, false},
+                        {true, PlayState::Stopped, false, true},
+                        {false, PlayState::Playing, true, true}};  // unreadable state: Next either way
   for (const auto& c : cases) {
     s.autoPlay = c.autoPlay;
     engine.playState = c.playState;
@@ -180,7 +180,7 @@ TEST_F(TickTest, AutoPlayAdvancesOnlyWhenStopped) {
     if (c.failState) engine.failing = {"getPlayState"};
     engine.calls.clear();
     tick.onPlayerNotify();
-    EXPECT_EQ(engine.count("play()"), c.advances ? 1 : 0) << c.autoPlay << c.playState;
+    EXPECT_EQ(engine.count("play()"), c.advances ? 1 : 0) << c.autoPlay << int(c.playState);
   }
 }
 

@@ -93,7 +93,7 @@ QStringList visibleStates(TickScheduler::Mode mode, const QString& song, const Q
     const QString now = QStringLiteral("%1|%2|%3|%4")
                             .arg(s.positionText.get(), s.captionDisplay.get())
                             .arg(s.selectedTrack.get())
-                            .arg(p.playState() == Playing ? "playing" : "stopped");
+                            .arg(p.playState() == PlayState::Playing ? "playing" : "stopped");
     if (seen.isEmpty() || seen.last() != now) seen << now;
   };
   s.positionText.subscribe(record);

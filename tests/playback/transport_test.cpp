@@ -218,7 +218,7 @@ TEST_F(TransportTest, AuthoredCuesAreSavedWhenAutoPlayMovesOn) {
     s.selectedTrack.set(0);  // a.mp3 has no cue files: the lists are empty
     if (authored) core.lyrics().addCue();
     s.autoPlay = true;
-    engine.playState = Stopped;
+    engine.playState = PlayState::Stopped;
     core.tick().onPlayerNotify();  // the end of a.mp3: AutoPlay selects b.mp3
     ASSERT_EQ(s.selectedTrack, 1);
     EXPECT_EQ(readBytes(dir.file("a.mp3.krk1")).has_value(), authored);
@@ -247,7 +247,7 @@ TEST_F(TransportTest, AutoPlayPassesOverBadEntriesTheWayTheUserMoves) {
     core.transport().previousTrack();  // onto the bad entry
     EXPECT_EQ(s.currentTrack, 1);
     EXPECT_EQ(s.playerMessage.get(), "Cannot play bad.mp3");
-    engine.playState = Stopped;
+    engine.playState = PlayState::Stopped;
     core.tick().onPlayerNotify();  // the failed open counts as a stop
     EXPECT_EQ(s.currentTrack, 0) << "went back past the bad entry, not forward again";
     EXPECT_EQ(s.selectedTrack.get(), 0);
@@ -257,7 +257,7 @@ TEST_F(TransportTest, AutoPlayPassesOverBadEntriesTheWayTheUserMoves) {
     core.transport().nextTrack();
     EXPECT_EQ(s.currentTrack, 1);
     EXPECT_EQ(s.playerMessage.get(), "Cannot play bad.mp3");
-    engine.playState = Stopped;
+    engine.playState = PlayState::Stopped;
     core.tick().onPlayerNotify();
     EXPECT_EQ(s.currentTrack, 2);
     EXPECT_EQ(s.playerMessage.get(), "");
@@ -266,7 +266,7 @@ TEST_F(TransportTest, AutoPlayPassesOverBadEntriesTheWayTheUserMoves) {
     core.transport().previousTrack();
     core.transport().previousTrack();
     EXPECT_EQ(s.currentTrack, 0);
-    engine.playState = Stopped;
+    engine.playState = PlayState::Stopped;
     core.tick().onPlayerNotify();
     EXPECT_EQ(s.currentTrack, 1);
   }
@@ -308,7 +308,7 @@ TEST_F(TransportTest, PlayAfterPauseResumesTheHeldEntryOnly) {
 
     core.transport().pausePlayback();
     EXPECT_EQ(engine.count("pause()"), 1);
-    EXPECT_EQ(engine.playState, Paused);
+    EXPECT_EQ(engine.playState, PlayState::Paused);
     c.between(core);
     engine.calls.clear();
     core.transport().playCurrent();
@@ -330,7 +330,7 @@ TEST_F(TransportTest, PauseWithNothingPlayingDoesNothing) {
   core.transport().pausePlayback();
   core.transport().nextTrack();
   EXPECT_EQ(opened("a.mp3"), 2);
-  EXPECT_EQ(engine.playState, Playing);
+  EXPECT_EQ(engine.playState, PlayState::Playing);
 }
 
 TEST_F(TransportTest, PlayOnABadEntryIsTold) {

@@ -43,23 +43,5 @@ TEST(PathSplit, LineWithoutSeparatorAppendsNothing) {
   EXPECT_EQ(s.trackDirs.items(), QStringList{"/m/"});
 }
 
-TEST(PathSplit, ReverseitReversesCharacters) {
-  const QString clef = QString::fromUcs4(U"a\U0001D11Eb");  // a non-BMP character in the middle
-  struct Case {
-    QString in, out;
-  };
-  const Case cases[] = {
-      {"abc", "cba"},
-      {"", ""},
-      {"x", "x"},
-      {"ab/", "/ba"},
-      {clef, QString::fromUcs4(U"b\U0001D11Ea")},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(reverseit(c.in), c.out);
-    EXPECT_EQ(reverseit(reverseit(c.in)), c.in);
-  }
-}
-
 }  // namespace
 }  // namespace tunorama

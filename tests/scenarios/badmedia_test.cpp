@@ -100,10 +100,10 @@ TEST(BadMedia, AutoPlayPassesBadFilesCalmlyAndPlaysTheGoodOne) {
   // would keep a processor busy for the whole stretch (a ratio near 1).
   EXPECT_LT(cpu / wall, 0.5) << cpu << " s of processor time in " << wall << " s";
 
-  ASSERT_TRUE(runUntil([&] { return engine.getPlayState() == std::optional<int>(Playing); }));
+  ASSERT_TRUE(runUntil([&] { return engine.getPlayState() == PlayState::Playing; }));
   ASSERT_TRUE(runUntil([&] { return s.positionText.get() == "1"; }));
   core.transport().stopPlayback();
-  EXPECT_EQ(engine.getPlayState(), std::optional<int>(Stopped));
+  EXPECT_EQ(engine.getPlayState(), PlayState::Stopped);
   engine.closeEngine();
 }
 

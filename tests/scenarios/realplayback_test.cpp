@@ -33,8 +33,8 @@ TEST(RealPlayback, FirstSelectionWithClickToPlayPlaysFromStartToEnd) {
   p.s().selectedTrack.set(0);
   // The tick that follows the selection must not stop the track before the
   // notification has fitted the play window to it.
-  ASSERT_TRUE(runUntil([&] { return p.playState() == Playing; }));
-  ASSERT_TRUE(runUntil([&] { return p.playState() == Stopped; }));
+  ASSERT_TRUE(runUntil([&] { return p.playState() == PlayState::Playing; }));
+  ASSERT_TRUE(runUntil([&] { return p.playState() == PlayState::Stopped; }));
   EXPECT_EQ(p.s().selEnd.get(), 2);
   EXPECT_GE(p.maxShown(), 1);  // it counted up through the track
   EXPECT_TRUE(p.shownPositions.contains("1"));
@@ -61,13 +61,13 @@ TEST(RealPlayback, LoopKeepsThePositionInsideThePlayWindow) {
   p.startPlaying(*file);
   ASSERT_TRUE(runUntil([&] { return p.s().selEnd.upper() == 4; }));
   const QStringList shown = p.loopAndWatch(1, 2, 2500);  // more than one pass through the window
-  EXPECT_EQ(p.playState(), int(Playing));
+  EXPECT_EQ(p.playState(), PlayState::Playing);
   EXPECT_FALSE(shown.isEmpty());
   for (const QString& at : shown) EXPECT_TRUE(at == "1" || at == "2") << at.toStdString();
 
   // Without Loop the track stops at Select End.
   p.s().loopMode = false;
-  ASSERT_TRUE(runUntil([&] { return p.playState() == Stopped; }));
+  ASSERT_TRUE(runUntil([&] { return p.playState() == PlayState::Stopped; }));
   EXPECT_LE(p.maxShown(), 2);
 }
 
@@ -128,8 +128,8 @@ TEST(RealPlayback, AutoPlayPassesOverBadFilesToAGoodOne) {
   // With Click to play each entry is opened twice; the pause after a failed
   // open still moves on one entry at a time.
   p.s().selectedTrack.set(0);
-  ASSERT_TRUE(runUntil([&] { return p.s().currentTrack == 4 && p.playState() == Playing; }));
-  ASSERT_TRUE(runUntil([&] { return p.s().positionText.get() == "1" || p.playState() == Stopped; }));
+  ASSERT_TRUE(runUntil([&] { return p.s().currentTrack == 4 && p.playState() == PlayState::Playing; }));
+  ASSERT_TRUE(runUntil([&] { return p.s().positionText.get() == "1" || p.playState() == PlayState::Stopped; }));
 }
 
 // A play window set before Play survives the pass it bounds and every Play
@@ -151,8 +151,8 @@ TEST(RealPlayback, PlayKeepsThePlayWindow) {
     SCOPED_TRACE(testing::Message() << "pass " << pass);
     p.shownPositions.clear();
     p.core->transport().playCurrent();
-    ASSERT_TRUE(runUntil([&] { return p.playState() == Playing; }));
-    ASSERT_TRUE(runUntil([&] { return p.playState() == Stopped; }));
+    ASSERT_TRUE(runUntil([&] { return p.playState() == PlayState::Playing; }));
+    ASSERT_TRUE(runUntil([&] { return p.playState() == PlayState::Stopped; }));
     runFor(300);  // the notification of the stop
     EXPECT_EQ(p.s().selEnd.get(), 3);
     EXPECT_EQ(p.s().selEndText.get(), "3");
@@ -185,7 +185,7 @@ TEST(RealPlayback, EndingsUnderLoopAndAutoPlay) {
         p.s().clickToPlay = true;
         p.s().selectedTrack.set(0);
         const int end = ending == EndOfFile ? 4 : 6;
-        ASSERT_TRUE(runUntil([&] { return p.playState() == Playing && p.s().selEnd.upper() == end; }));
+        ASSERT_TRUE(runUntil([&] { return p.playState() == PlayState::Playing && p.s().selEnd.upper() == end; }));
         p.s().loopMode = loop;
         p.s().autoPlay = autoPlay;
         if (ending == ReachingSelectEnd) p.s().selEnd.set(2);
@@ -199,26 +199,26 @@ TEST(RealPlayback, EndingsUnderLoopAndAutoPlay) {
           ASSERT_TRUE(runUntil([&] { return p.s().positionText.get() == "2"; }));
           p.shownPositions.clear();
           runFor(2500);
-          EXPECT_EQ(p.playState(), int(Playing));
+          EXPECT_EQ(p.playState(), PlayState::Playing);
           EXPECT_TRUE(p.shownPositions.contains("0"));
           EXPECT_LE(p.maxShown(), 2);
           p.core->transport().stopPlayback();
-          EXPECT_EQ(p.playState(), int(Stopped));
+          EXPECT_EQ(p.playState(), PlayState::Stopped);
         }
         if (autoPlay) {
           // The stop moves on to the next entry, which plays.
-          ASSERT_TRUE(runUntil([&] { return p.s().currentTrack == 1 && p.playState() == Playing; }));
+          ASSERT_TRUE(runUntil([&] { return p.s().currentTrack == 1 && p.playState() == PlayState::Playing; }));
           EXPECT_EQ(p.s().selectedTrack.get(), 1);
           continue;
         }
-        ASSERT_TRUE(runUntil([&] { return p.playState() == Stopped; }));
+        ASSERT_TRUE(runUntil([&] { return p.playState() == PlayState::Stopped; }));
         runFor(100);
         const QString stoppedAt = p.s().positionText.get();
         // An ending at the end of the file stays there; Stop and Select End rewind.
         EXPECT_EQ(stoppedAt, ending == EndOfFile ? "4" : "0");
         p.shownPositions.clear();
         runFor(1500);
-        EXPECT_EQ(p.playState(), int(Stopped));
+        EXPECT_EQ(p.playState(), PlayState::Stopped);
         EXPECT_EQ(p.s().currentTrack, 0);
         for (const QString& at : p.shownPositions) EXPECT_EQ(at, stoppedAt);
       }
@@ -235,11 +235,11 @@ TEST(RealPlayback, ATrackEndingOnSelectEndPlaysOnce) {
     Player p;
     p.add(*file);
     p.s().selectedTrack.set(0);  // Click to play
-    ASSERT_TRUE(runUntil([&] { return p.playState() == Playing; }));
-    ASSERT_TRUE(runUntil([&] { return p.playState() == Stopped; }));
+    ASSERT_TRUE(runUntil([&] { return p.playState() == PlayState::Playing; }));
+    ASSERT_TRUE(runUntil([&] { return p.playState() == PlayState::Stopped; }));
     p.shownPositions.clear();
     runFor(2000);
-    EXPECT_EQ(p.playState(), int(Stopped));
+    EXPECT_EQ(p.playState(), PlayState::Stopped);
     EXPECT_LE(p.shownPositions.size(), 1) << p.shownPositions.join(' ').toStdString();
   }
 }
@@ -258,7 +258,7 @@ TEST(RealPlayback, AStoppedPlayerWithAnEmptyWindowDoesNotSeekAgainAndAgain) {
   const int seeks = p.engine->seeksIssued();
   runFor(500);
   EXPECT_LE(p.engine->seeksIssued() - seeks, 1);
-  EXPECT_EQ(p.playState(), int(Stopped));
+  EXPECT_EQ(p.playState(), PlayState::Stopped);
 }
 
 // A Loop window that ends at or near the end of the file goes back to Select
@@ -285,7 +285,7 @@ TEST(RealPlayback, LoopWindowsNearTheEndOfTheFileLoopEveryTime) {
     p.core->transport().playCurrent();
     // The bars fitted to the file: Select End at its end.
     ASSERT_TRUE(runUntil([&] {
-      return p.playState() == Playing && p.s().selEnd.upper() >= row.end && p.s().selEnd.upper() <= length + 1 &&
+      return p.playState() == PlayState::Playing && p.s().selEnd.upper() >= row.end && p.s().selEnd.upper() <= length + 1 &&
              p.s().selEnd == p.s().selEnd.upper();
     }));
     // A long file plays only the window: the tick seeks to its start.
@@ -305,7 +305,7 @@ TEST(RealPlayback, LoopWindowsNearTheEndOfTheFileLoopEveryTime) {
     const QStringList twoPasses = {first, last, first, last, first};
     bool stopped = false;
     ASSERT_TRUE(runUntil([&] {
-      stopped = stopped || p.playState() != Playing;
+      stopped = stopped || p.playState() != PlayState::Playing;
       return stopped || passes.size() >= twoPasses.size();
     }));
     EXPECT_FALSE(stopped) << passes.join(' ').toStdString();
@@ -326,9 +326,9 @@ TEST(RealPlayback, TheLastPositionBeforeTheEndIsTheFilesLength) {
     p.core->transport().playCurrent();
     double lastPlaying = -1;
     ASSERT_TRUE(runUntil([&] {
-      const int state = p.playState();
-      if (state == Playing) lastPlaying = p.engine->getPosition().value_or(-1);
-      return state == Stopped;
+      const auto state = p.playState();
+      if (state == PlayState::Playing) lastPlaying = p.engine->getPosition().value_or(-1);
+      return state == PlayState::Stopped;
     }));
     EXPECT_NEAR(lastPlaying, length, 0.1);
   }
@@ -352,7 +352,7 @@ TEST(RealPlayback, AVideoMpvCannotDecodeIsAFailedOpen) {
     p.add(dir.file("unknown tag.avi"));
     p.s().clickToPlay = false;
     p.core->transport().playCurrent();
-    ASSERT_TRUE(runUntil([&] { return p.playState() == Playing && p.s().selEnd.upper() == 6 && p.s().selEnd == 6; }));
+    ASSERT_TRUE(runUntil([&] { return p.playState() == PlayState::Playing && p.s().selEnd.upper() == 6 && p.s().selEnd == 6; }));
     if (!wasPlaying) p.core->transport().stopPlayback();
     p.s().currentTrack = 1;
     p.core->transport().playCurrent();
@@ -360,7 +360,7 @@ TEST(RealPlayback, AVideoMpvCannotDecodeIsAFailedOpen) {
     ASSERT_TRUE(runUntil([&] { return p.s().selEnd.upper() == 0; }));
     EXPECT_EQ(p.s().progress.upper(), 0);
     EXPECT_EQ(p.s().selStart.upper(), 0);
-    EXPECT_EQ(p.playState(), int(Stopped));
+    EXPECT_EQ(p.playState(), PlayState::Stopped);
     EXPECT_TRUE(p.core->watchedEngine().lastOpenFailed());
   }
 }
@@ -387,7 +387,7 @@ TEST(RealPlayback, LoopWithAnEmptyWindowSeeksAtABoundedPace) {
     p.add(*shortFile);
     p.s().clickToPlay = false;
     p.core->transport().playCurrent();
-    ASSERT_TRUE(runUntil([&] { return p.playState() == Playing && p.s().selEnd.upper() == 6 && p.s().selEnd == 6; }));
+    ASSERT_TRUE(runUntil([&] { return p.playState() == PlayState::Playing && p.s().selEnd.upper() == 6 && p.s().selEnd == 6; }));
     p.s().loopMode = true;
     p.s().selStartText = secondsText(row.start);
     p.s().selEnd.set(row.end);
@@ -403,7 +403,7 @@ TEST(RealPlayback, LoopWithAnEmptyWindowSeeksAtABoundedPace) {
     // Every 100 ms at most, with room for runs a change asked for.
     EXPECT_LE(p.engine->seeksIssued() - seeks, 15);
     EXPECT_LE(p.core->scheduler().ticksRun() - ticks, 30);
-    EXPECT_EQ(p.playState(), int(Playing));
+    EXPECT_EQ(p.playState(), PlayState::Playing);
     EXPECT_EQ(p.s().positionText.get(), secondsText(start));
   }
 }
@@ -451,7 +451,7 @@ TEST(RealPlayback, AddStampsTheEnginePositionToTheHundredth) {
     ASSERT_TRUE(p.core->lyrics().loadLyricText(dir.path(), "lyrics.txt"));
     p.core->lyrics().skipLyricLine();
     p.s().selectedTrack.set(0);
-    ASSERT_TRUE(runUntil([&] { return p.playState() == Playing; }));
+    ASSERT_TRUE(runUntil([&] { return p.playState() == PlayState::Playing; }));
     for (const double at : {2.5, 7.3}) {
       ASSERT_TRUE(runUntil([&] { return p.engine->getPosition().value_or(0) >= at; }, 20000));
       const double before = *p.engine->getPosition();
@@ -498,7 +498,7 @@ TEST(RealPlayback, PlayFromACueStartsTwoSecondsBeforeIt) {
   p.s().cueCaptions.assign({"the line"});
   p.s().cueTimes.assign({"730"});
   p.core->playFromCue(0);
-  ASSERT_TRUE(runUntil([&] { return p.playState() == Playing; }));
+  ASSERT_TRUE(runUntil([&] { return p.playState() == PlayState::Playing; }));
   const double from = p.engine->getPosition().value_or(-1);
   EXPECT_GE(from, 5.25);
   EXPECT_LT(from, 6.5) << "it starts at the lead-in, not at the track's start";

@@ -28,7 +28,7 @@ bool FakeEngine::setFileName(const QString& path) {
   const bool opened = record("setFileName", path) && !badFiles.contains(path);
   countFileGiven(opened);
   if (!opened) return false;
-  playState = Stopped;
+  playState = PlayState::Stopped;
   position = 0;
   ++pendingNotifications;
   return true;
@@ -36,21 +36,21 @@ bool FakeEngine::setFileName(const QString& path) {
 
 bool FakeEngine::play() {
   if (!record("play")) return false;
-  playState = Playing;
+  playState = PlayState::Playing;
   return true;
 }
 
 bool FakeEngine::stop() {
   if (!record("stop")) return false;
-  if (playState != Stopped) ++pendingNotifications;
-  playState = Stopped;
+  if (playState != PlayState::Stopped) ++pendingNotifications;
+  playState = PlayState::Stopped;
   position = 0;
   return true;
 }
 
 bool FakeEngine::pause() {
   if (!record("pause")) return false;
-  if (playState == Playing) playState = Paused;
+  if (playState == PlayState::Playing) playState = PlayState::Paused;
   return true;
 }
 
@@ -70,7 +70,7 @@ std::optional<double> FakeEngine::getDuration() {
   return duration;
 }
 
-std::optional<int> FakeEngine::getPlayState() {
+std::optional<PlayState> FakeEngine::getPlayState() {
   if (!record("getPlayState")) return std::nullopt;
   return playState;
 }

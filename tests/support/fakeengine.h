@@ -18,7 +18,7 @@ class FakeEngine : public MediaEngine {
   QSet<QString> badFiles; // paths setFileName fails to open
   double position = 0;
   double duration = 100;
-  int playState = Stopped;
+  PlayState playState = PlayState::Stopped;
   int volume = 0;
   bool muted = false;
   int pendingNotifications = 0;
@@ -36,7 +36,7 @@ class FakeEngine : public MediaEngine {
   std::optional<double> getPosition() override;
   bool setPosition(double s) override;
   std::optional<double> getDuration() override;
-  std::optional<int> getPlayState() override;
+  std::optional<PlayState> getPlayState() override;
   bool setRate(double r) override;
   std::optional<int> getVolume() override;
   bool setVolume(int v) override;

@@ -28,7 +28,7 @@ struct RealPlayer {
   // The set-up of most playing tests: appends the file, turns Click to play
   // off and presses Play, which opens the file and starts it.
   void startPlaying(const QString& path);
-  int playState() { return engine->getPlayState().value_or(-1); }
+  std::optional<PlayState> playState() { return engine->getPlayState(); }
   int maxShown() const;
   // Turns Loop on with the play window start..end (whole seconds), waits
   // until the position shows start, lets it play for ms and returns every

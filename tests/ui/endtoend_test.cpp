@@ -157,7 +157,7 @@ void EndToEndTest::playButtonAndF5KeepThePlayWindowAndPlayToTheEnd() {
   QVERIFY(s.clickToPlay.get());
   run.click(control::kClickToPlay);  // Click to play off
   run.clickEntry(0);    // the 4 s song, selected without playing
-  QCOMPARE(run.engine.getPlayState().value_or(-1), int(Stopped));
+  QVERIFY(run.engine.getPlayState() == PlayState::Stopped);
 
   struct Press {
     const char* what;
@@ -167,8 +167,8 @@ void EndToEndTest::playButtonAndF5KeepThePlayWindowAndPlayToTheEnd() {
       {"Play", [&] { run.click(control::kPlay); }},
       {"F5", [&] { QTest::keyClick(run.window.get(), Qt::Key_F5); }},
   };
-  auto playing = [&] { return run.engine.getPlayState().value_or(-1) == Playing; };
-  auto stopped = [&] { return run.engine.getPlayState().value_or(-1) == Stopped; };
+  auto playing = [&] { return run.engine.getPlayState() == PlayState::Playing; };
+  auto stopped = [&] { return run.engine.getPlayState() == PlayState::Stopped; };
   auto typeInto = [&](const char* box, const char* text) {
     auto* edit = run.child<QLineEdit>(box);
     edit->selectAll();

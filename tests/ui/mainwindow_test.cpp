@@ -263,7 +263,7 @@ void MainWindowTest::pauseEntryAndF7HoldThePlaceThatPlayResumes() {
     QVERIFY(QTest::qWaitForWindowActive(r.window.get()));
     QCOMPARE(r.action(control::kMenuPause)->text(), QStringLiteral("Pause"));
     QTest::keySequence(r.window.get(), Qt::Key_F5);
-    QCOMPARE(r.engine.playState, int(Playing));
+    QCOMPARE(r.engine.playState, PlayState::Playing);
     r.engine.position = 42;
     r.engine.calls.clear();
     if (byKey) {
@@ -274,10 +274,10 @@ void MainWindowTest::pauseEntryAndF7HoldThePlaceThatPlayResumes() {
       r.action(control::kMenuPause)->trigger();
     }
     QVERIFY2(r.engine.calls.contains("pause()"), qPrintable(r.engine.calls.join(' ')));
-    QCOMPARE(r.engine.playState, int(Paused));
+    QCOMPARE(r.engine.playState, PlayState::Paused);
     r.engine.calls.clear();
     r.child<QAbstractButton>(control::kPlay)->click();  // the Play button
-    QCOMPARE(r.engine.playState, int(Playing));
+    QCOMPARE(r.engine.playState, PlayState::Playing);
     QCOMPARE(r.engine.position, 42.0);
     QCOMPARE(r.engine.countPrefix("setFileName"), 0);
   }
@@ -569,7 +569,7 @@ void MainWindowTest::cuesMenuTimesThroughItsKeys() {
   QTest::keyClick(caption, Qt::Key_F9);  // Skip: the first line comes up
   QCOMPARE(r.core.state.pendingCaption.get(), QStringLiteral("Please Load a text file"));
   QCOMPARE(next->text(), QStringLiteral("Into this textbox!"));
-  r.engine.playState = Playing;
+  r.engine.playState = PlayState::Playing;
   r.engine.position = 7.3;
   r.core.state.positionText = QStringLiteral("7");
   QTest::keyClick(caption, Qt::Key_F8);  // Add

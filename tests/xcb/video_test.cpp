@@ -55,7 +55,7 @@ struct Program : WindowProgram {
     s().trackDirs.append(f.absolutePath() + QLatin1Char('/'));
     s().storedPlaylist = s().playlistPaths();  // as a loaded playlist: the close asks nothing
   }
-  int playState() { return engine.getPlayState().value_or(-1); }
+  std::optional<PlayState> playState() { return engine.getPlayState(); }
 };
 
 bool waitFor(const std::function<bool()>& cond, int ms = 15000) {
@@ -154,7 +154,7 @@ void VideoOnX11Test::opensEveryKindOfVideoWithoutFreezing() {
     watchdog.doing(QStringLiteral("opening %1 (open %2 of 30)").arg(QFileInfo(entries[row]).fileName()).arg(n + 1));
     QTest::qWait(20);  // lets the list redraw
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    QVERIFY2(waitFor([&] { return p.s().currentTrack == row && p.playState() == Playing; }),
+    QVERIFY2(waitFor([&] { return p.s().currentTrack == row && p.playState() == PlayState::Playing; }),
              qPrintable(entries[row]));
     QVERIFY2(waitFor([&] { return p.engine.getPosition().value_or(0) > 0.3; }), qPrintable(entries[row]));
   }
