@@ -22,6 +22,7 @@
 #include "ui/cuesmenu.h"
 #include "ui/playlistdrop.h"
 #include "ui/windowheight.h"
+#include "ui/windowlayout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,34 +125,33 @@ void MainWindow::buildControls(BoundControls& bound) {
   if (!video_) video_ = new NeutralDisplay();
   video_->setParent(c);
   video_->setObjectName(QLatin1String(control::kVideo));
-  video_->setGeometry(unitRect(60, 45, 6105, 3915));
+  video_->setGeometry(placeOf(control::kVideo));
   video_->setFocusPolicy(Qt::StrongFocus);
   // A line across the bottom of the player box for what the player has to
   // say ("Cannot play ..."), shown only while there is something to say.
   auto* message = bound.playerMessage = new QLabel(c);
   message->setObjectName(QLatin1String(control::kPlayerMessage));
   message->setAccessibleName(QStringLiteral("Player message"));
-  message->setGeometry(unitRect(60, 45 + 3915 - 330, 6105, 330));
+  message->setGeometry(placeOf(control::kPlayerMessage));
   message->setAlignment(Qt::AlignCenter);
   message->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 170); color: white; }"));
   message->hide();
 
-  auto* frame3 = frame(c, control::kControlsFrame, QStringLiteral("Controls"), unitRect(6180, 60, 2355, 855));
+  auto* frame3 = frame(c, control::kControlsFrame, QStringLiteral("Controls"), placeOf(control::kControlsFrame));
   struct TransportButton {
     const char* objectName;
-    int left;
     QIcon icon;
     std::function<void()> run;
     const char* name;  // what the picture stands for, told by screen readers and tooltips
   };
   const TransportButton transportButtons[] = {
-      {control::kPlay, 90, themeIcon("media-playback-start", QStyle::SP_MediaPlay), [&t] { t.playCurrent(); }, "Play"},
-      {control::kStop, 630, themeIcon("media-playback-stop", QStyle::SP_MediaStop), [&t] { t.stopPlayback(); }, "Stop"},
-      {control::kPrevious, 1170, themeIcon("media-skip-backward", QStyle::SP_MediaSkipBackward), [&t] { t.previousTrack(); }, "Previous Track"},
-      {control::kNext, 1710, themeIcon("media-skip-forward", QStyle::SP_MediaSkipForward), [&t] { t.nextTrack(); }, "Next Track"},
+      {control::kPlay, themeIcon("media-playback-start", QStyle::SP_MediaPlay), [&t] { t.playCurrent(); }, "Play"},
+      {control::kStop, themeIcon("media-playback-stop", QStyle::SP_MediaStop), [&t] { t.stopPlayback(); }, "Stop"},
+      {control::kPrevious, themeIcon("media-skip-backward", QStyle::SP_MediaSkipBackward), [&t] { t.previousTrack(); }, "Previous Track"},
+      {control::kNext, themeIcon("media-skip-forward", QStyle::SP_MediaSkipForward), [&t] { t.nextTrack(); }, "Next Track"},
   };
   for (const auto& b : transportButtons) {
-    QPushButton* p = button(frame3, b.objectName, QString(), unitRect(b.left, 210, 555, 555));
+    QPushButton* p = button(frame3, b.objectName, QString(), placeOf(b.objectName));
     p->setIcon(b.icon);
     p->setIconSize(QSize(24, 24));
     p->setAccessibleName(QString::fromLatin1(b.name));
@@ -159,10 +159,10 @@ void MainWindow::buildControls(BoundControls& bound) {
     connect(p, &QPushButton::clicked, this, b.run);
   }
 
-  label(c, control::kPlaylistLabel, QStringLiteral("Playlist:"), unitRect(6210, 990, 915, 255));
+  label(c, control::kPlaylistLabel, QStringLiteral("Playlist:"), placeOf(control::kPlaylistLabel));
   playlistView_ = new QListWidget(c);
   playlistView_->setObjectName(QLatin1String(control::kPlaylist));
-  playlistView_->setGeometry(unitRect(6210, 1230, 2325, 1815));
+  playlistView_->setGeometry(placeOf(control::kPlaylist));
   playlistView_->setUniformItemSizes(true);
   // Delete on the playlist is Remove.
   auto* deleteKey = new QAction(playlistView_);
@@ -172,61 +172,60 @@ void MainWindow::buildControls(BoundControls& bound) {
   connect(deleteKey, &QAction::triggered, this, [this] { core_.removeTrack(); });
   new PlaylistDropTarget(playlistView_->viewport(), core_.state, core_.prompt());
 
-  auto* remove = button(c, control::kRemove, QStringLiteral("Remove"), unitRect(8610, 1620, 795, 405));
+  auto* remove = button(c, control::kRemove, QStringLiteral("Remove"), placeOf(control::kRemove));
   connect(remove, &QPushButton::clicked, this, [this] { core_.removeTrack(); });
 
-  auto* frame1 = frame(c, control::kPriorityFrame, QStringLiteral("Priority"), unitRect(8610, 2070, 795, 1005));
-  auto* up = button(frame1, control::kMoveUp, QStringLiteral("↑"), unitRect(180, 210, 435, 375));
-  auto* down = button(frame1, control::kMoveDown, QStringLiteral("↓"), unitRect(180, 570, 435, 375));
+  auto* frame1 = frame(c, control::kPriorityFrame, QStringLiteral("Priority"), placeOf(control::kPriorityFrame));
+  auto* up = button(frame1, control::kMoveUp, QStringLiteral("↑"), placeOf(control::kMoveUp));
+  auto* down = button(frame1, control::kMoveDown, QStringLiteral("↓"), placeOf(control::kMoveDown));
   for (QPushButton* b : {up, down}) b->setFont(sansSerif(15.75));
   connect(up, &QPushButton::clicked, this, [this] { core_.moveTrackUp(); });
   connect(down, &QPushButton::clicked, this, [this] { core_.moveTrackDown(); });
 
-  auto* frame2 = frame(c, control::kToolsFrame, QStringLiteral("Playlist tools"), unitRect(6210, 3120, 3195, 1125));
+  auto* frame2 = frame(c, control::kToolsFrame, QStringLiteral("Playlist tools"), placeOf(control::kToolsFrame));
   struct Tool {
     const char* name;
     const char* caption;
-    int left;
     QIcon icon;
     std::function<void()> run;
   };
   const Tool tools[] = {
-      {control::kNewPlaylist, "New", 90, themeIcon("document-new", QStyle::SP_FileIcon), [this] { core_.newPlaylist(); }},
-      {control::kLoadPlaylist, "Load", 870, themeIcon("document-open", QStyle::SP_DialogOpenButton), [this] { dialogs_->showLoad(); }},
-      {control::kSavePlaylist, "Save", 1590, themeIcon("document-save", QStyle::SP_DialogSaveButton), [this] { dialogs_->showSave(); }},
-      {control::kAddFiles, "Add Files", 2340, themeIcon("list-add", QStyle::SP_FileDialogNewFolder), [this] { dialogs_->showAddFiles(); }},
+      {control::kNewPlaylist, "New", themeIcon("document-new", QStyle::SP_FileIcon), [this] { core_.newPlaylist(); }},
+      {control::kLoadPlaylist, "Load", themeIcon("document-open", QStyle::SP_DialogOpenButton), [this] { dialogs_->showLoad(); }},
+      {control::kSavePlaylist, "Save", themeIcon("document-save", QStyle::SP_DialogSaveButton), [this] { dialogs_->showSave(); }},
+      {control::kAddFiles, "Add Files", themeIcon("list-add", QStyle::SP_FileDialogNewFolder), [this] { dialogs_->showAddFiles(); }},
   };
   for (const auto& tool : tools) {
     auto* b = new PictureButton(QString::fromLatin1(tool.caption), tool.icon, frame2);
     b->setObjectName(QLatin1String(tool.name));
-    b->setGeometry(unitRect(tool.left, 210, 765, 825));
+    b->setGeometry(placeOf(tool.name));
     connect(b, &QAbstractButton::clicked, this, tool.run);
   }
 
-  label(c, control::kProgressLabel, QStringLiteral("Progress"), unitRect(90, 4020, 1215, 375), true);
-  progress_ = scrollBar(c, control::kProgress, unitRect(1200, 4020, 4095, 255), 5, 20);
-  bound.positionText = textBox(c, control::kPositionText, unitRect(5310, 3990, 495, 285));
-  label(c, control::kSelStartLabel, QStringLiteral("Select Start"), unitRect(90, 4380, 1695, 255), true);
-  bound.selStart = scrollBar(c, control::kSelStart, unitRect(1200, 4380, 4095, 255), 1, 1);
-  bound.selStartText = textBox(c, control::kSelStartText, unitRect(5310, 4350, 495, 285));
-  label(c, control::kSelEndLabel, QStringLiteral("Select End"), unitRect(90, 4740, 1455, 255), true);
-  bound.selEnd = scrollBar(c, control::kSelEnd, unitRect(1200, 4740, 4095, 255), 1, 1);
-  bound.selEndText = textBox(c, control::kSelEndText, unitRect(5310, 4710, 495, 285));
+  label(c, control::kProgressLabel, QStringLiteral("Progress"), placeOf(control::kProgressLabel), true);
+  progress_ = scrollBar(c, control::kProgress, placeOf(control::kProgress), 5, 20);
+  bound.positionText = textBox(c, control::kPositionText, placeOf(control::kPositionText));
+  label(c, control::kSelStartLabel, QStringLiteral("Select Start"), placeOf(control::kSelStartLabel), true);
+  bound.selStart = scrollBar(c, control::kSelStart, placeOf(control::kSelStart), 1, 1);
+  bound.selStartText = textBox(c, control::kSelStartText, placeOf(control::kSelStartText));
+  label(c, control::kSelEndLabel, QStringLiteral("Select End"), placeOf(control::kSelEndLabel), true);
+  bound.selEnd = scrollBar(c, control::kSelEnd, placeOf(control::kSelEnd), 1, 1);
+  bound.selEndText = textBox(c, control::kSelEndText, placeOf(control::kSelEndText));
 
   auto* about = new PictureButton(QStringLiteral("&About"), themeIcon("help-about", QStyle::SP_MessageBoxInformation), c);
   about->setObjectName(QLatin1String(control::kAbout));
-  about->setGeometry(unitRect(7080, 4650, 1185, 735));
+  about->setGeometry(placeOf(control::kAbout));
   about->setPressedIcon(themeIcon("help-contents", QStyle::SP_DialogHelpButton));
   connect(about, &QAbstractButton::clicked, this, [this] { showAbout(); });
   auto* exit = new PictureButton(QStringLiteral("E&xit"), themeIcon("application-exit", QStyle::SP_DialogCloseButton), c);
   exit->setObjectName(QLatin1String(control::kExit));
-  exit->setGeometry(unitRect(8250, 4650, 1185, 735));
+  exit->setGeometry(placeOf(control::kExit));
   connect(exit, &QAbstractButton::clicked, this, [this] { exitNow(); });
 
-  bound.loop = checkBox(c, control::kLoop, QStringLiteral("Loop"), unitRect(120, 5100, 855, 345));
-  bound.autoPlay = checkBox(c, control::kAutoPlay, QStringLiteral("AutoPlay"), unitRect(1050, 5100, 975, 345));
-  karaoke_ = checkBox(c, control::kKaraoke, QStringLiteral("Karaoke"), unitRect(2130, 5100, 975, 345));
-  bound.clickToPlay = checkBox(c, control::kClickToPlay, QStringLiteral("Click to play"), unitRect(3180, 5100, 1755, 345));
+  bound.loop = checkBox(c, control::kLoop, QStringLiteral("Loop"), placeOf(control::kLoop));
+  bound.autoPlay = checkBox(c, control::kAutoPlay, QStringLiteral("AutoPlay"), placeOf(control::kAutoPlay));
+  karaoke_ = checkBox(c, control::kKaraoke, QStringLiteral("Karaoke"), placeOf(control::kKaraoke));
+  bound.clickToPlay = checkBox(c, control::kClickToPlay, QStringLiteral("Click to play"), placeOf(control::kClickToPlay));
   connect(karaoke_, &QCheckBox::clicked, this, [this](bool on) {
     core_.state.karaokeMode = on;
     onKaraokeToggled();
@@ -236,31 +235,31 @@ void MainWindow::buildControls(BoundControls& bound) {
 void MainWindow::buildKaraokePanel(BoundControls& bound) {
   QWidget* c = centralWidget();
   LyricAuthoring& lyrics = core_.lyrics();
-  auto* frameBox = bound.cueTimeText = textBox(c, control::kCueTimeText, unitRect(120, 5580, 1005, 285));
-  auto* ccaption = bound.captionText = textBox(c, control::kCaptionText, unitRect(1140, 5580, 4995, 285));
+  auto* frameBox = bound.cueTimeText = textBox(c, control::kCueTimeText, placeOf(control::kCueTimeText));
+  auto* ccaption = bound.captionText = textBox(c, control::kCaptionText, placeOf(control::kCaptionText));
   cueTimesView_ = new QListWidget(c);
   cueTimesView_->setObjectName(QLatin1String(control::kCueTimes));
-  cueTimesView_->setGeometry(unitRect(120, 5880, 1005, 1035));
+  cueTimesView_->setGeometry(placeOf(control::kCueTimes));
   cueLinesView_ = new QListWidget(c);
   cueLinesView_->setObjectName(QLatin1String(control::kCueLines));
-  cueLinesView_->setGeometry(unitRect(1140, 5880, 5010, 1035));
+  cueLinesView_->setGeometry(placeOf(control::kCueLines));
 
-  auto* frame4 = frame(c, control::kKaraokeFrame, QStringLiteral("Karaoke Controls"), unitRect(6210, 5610, 1425, 1335));
-  auto* add = button(frame4, control::kAddCue, QStringLiteral("A&dd"), unitRect(90, 210, 1245, 255));
-  startSkip_ = button(frame4, control::kSkipLine, QStringLiteral("&Start"), unitRect(90, 480, 1245, 255));
-  auto* removeCue = button(frame4, control::kRemoveCue, QStringLiteral("&Remove"), unitRect(90, 750, 1245, 255));
-  auto* removeAll = button(frame4, control::kRemoveAllCues, QStringLiteral("Remo&ve All"), unitRect(90, 1020, 1245, 255));
+  auto* frame4 = frame(c, control::kKaraokeFrame, QStringLiteral("Karaoke Controls"), placeOf(control::kKaraokeFrame));
+  auto* add = button(frame4, control::kAddCue, QStringLiteral("A&dd"), placeOf(control::kAddCue));
+  startSkip_ = button(frame4, control::kSkipLine, QStringLiteral("&Start"), placeOf(control::kSkipLine));
+  auto* removeCue = button(frame4, control::kRemoveCue, QStringLiteral("&Remove"), placeOf(control::kRemoveCue));
+  auto* removeAll = button(frame4, control::kRemoveAllCues, QStringLiteral("Remo&ve All"), placeOf(control::kRemoveAllCues));
   connect(add, &QPushButton::clicked, this, [&lyrics] { lyrics.addCue(); });
   connect(startSkip_, &QPushButton::clicked, this, [&lyrics] { lyrics.skipLyricLine(); });
   connect(removeCue, &QPushButton::clicked, this, [&lyrics] { lyrics.removeCue(); });
   connect(removeAll, &QPushButton::clicked, this, [&lyrics] { lyrics.clearCues(); });
 
-  auto* loadText = button(c, control::kLoadText, QStringLiteral("Load Text File"), unitRect(8220, 6210, 1185, 465));
+  auto* loadText = button(c, control::kLoadText, QStringLiteral("Load Text File"), placeOf(control::kLoadText));
   connect(loadText, &QPushButton::clicked, this, [this] { dialogs_->showLoadText(); });
-  textLoadedLabel_ = label(c, control::kTextLoaded, QStringLiteral("Text File loaded!"), unitRect(8220, 6690, 1185, 195));
+  textLoadedLabel_ = label(c, control::kTextLoaded, QStringLiteral("Text File loaded!"), placeOf(control::kTextLoaded));
   textLoadedLabel_->setVisible(false);
 
-  auto* text5 = bound.captionDisplay = textBox(c, control::kCaptionDisplay, unitRect(90, 7020, 9315, 315));
+  auto* text5 = bound.captionDisplay = textBox(c, control::kCaptionDisplay, placeOf(control::kCaptionDisplay));
   QFont f = sansSerif(11.25);
   f.setBold(true);
   text5->setFont(f);

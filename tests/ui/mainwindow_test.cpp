@@ -9,6 +9,7 @@
 #include "support/testutil.h"
 #include "ui/captionfit.h"
 #include "ui/controlnames.h"
+#include "ui/windowlayout.h"
 #include "ui/dialoghost.h"
 #include "ui/addfilesdialog.h"
 #include "ui/layoutunits.h"
@@ -105,6 +106,7 @@ class MainWindowTest : public QObject {
   void childProgram();
   void closeRunsShutdown();
   void layoutAndLooks();
+  void everyControlSitsWhereTheLayoutTableSays();
   void shortcutsWinOverTheTextBoxes();
   void cuesMenuTimesThroughItsKeys();
   void karaokeHeightShowsTheLastRow_data();
@@ -452,6 +454,23 @@ void MainWindowTest::closeRunsShutdown() {
   QVERIFY(r.engine.calls.contains("closeEngine()"));
   QCoreApplication::processEvents();
   QVERIFY(!r.window->dialogs().saveIfOpen());
+}
+
+// The layout table is the one place that says where a control sits: every
+// row names a control of the window, and that control has the row's box.
+void MainWindowTest::everyControlSitsWhereTheLayoutTableSays() {
+  Rig r;
+  r.child<QCheckBox>(control::kKaraoke)->click();  // the karaoke panel's controls too
+  for (const ControlPlace& place : kWindowLayout) {
+    QWidget* w = r.child(place.name);
+    QVERIFY2(w, place.name);
+    // The caption box shares its row with the next line, from its left.
+    if (qstrcmp(place.name, control::kCaptionText) == 0) {
+      QCOMPARE(w->geometry().topLeft(), placeOf(place.name).topLeft());
+      continue;
+    }
+    QCOMPARE(w->geometry(), placeOf(place.name));
+  }
 }
 
 void MainWindowTest::layoutAndLooks() {
