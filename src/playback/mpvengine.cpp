@@ -456,6 +456,8 @@ bool MpvEngine::seekTo(double seconds) {
     mpv_set_property(mpv_, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused);
   }
   playedToEnd_ = false;
+  // Back into the file: play() goes on from here rather than starting over.
+  if (!duration_ || seconds < *duration_) atEnd_ = false;
   rebasePosition(seconds);
   seekPending_ = true;
   return true;

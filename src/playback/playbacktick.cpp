@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 namespace tunorama {
 
 PlaybackTick::PlaybackTick(MainWindowState& state, WatchedEngine& engine, CueStore& cues,
@@ -68,9 +70,29 @@ void PlaybackTick::fitBarsToTrack() {
 void PlaybackTick::onPlayerNotify() {
   fitBarsToTrack();
 
-  const bool autoPlay = state_.autoPlay;
   const auto playState = engine_.getPlayState();
+  if (playState == PlayState::Stopped && endedInsideALoop()) {
+    // The end of the file came before the tick saw Select End (a window that
+    // reaches the end, a late tick on a busy machine): that is one more pass
+    // of the window, not a stop.
+    engine_.setPosition(state_.selStart);
+    engine_.play();
+    return;
+  }
+  const bool autoPlay = state_.autoPlay;
   if (!playState || (autoPlay && *playState == PlayState::Stopped)) transport_.continueAfterStop();
+}
+
+bool PlaybackTick::endedInsideALoop() {
+  if (!state_.loopMode || state_.selStart >= state_.selEnd) return false;
+  const auto position = engine_.getPosition();
+  const auto duration = engine_.getDuration();
+  if (!position || !duration) return false;
+  // Stopped at the end of the file, where the window's end is, or lies
+  // beyond it. A Stop from the user rewinds to the start and is no end.
+  constexpr double kAtTheEnd = 0.05;
+  return *position >= std::min(double(state_.selEnd), *duration) - kAtTheEnd &&
+         *position >= *duration - kAtTheEnd;
 }
 
 void PlaybackTick::seekFromProgress() { engine_.setPosition(state_.progress); }

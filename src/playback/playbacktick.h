@@ -39,6 +39,9 @@ class PlaybackTick {
   // opened since the bars were last fitted, so the first tick after an open
   // never acts on the previous track's play window.
   void fitBarsToTrack();
+  // Whether the engine stopped at the end of the file while Loop plays a
+  // window that reaches that end.
+  bool endedInsideALoop();
 
   MainWindowState& state_;
   WatchedEngine& engine_;

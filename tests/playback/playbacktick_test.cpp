@@ -184,6 +184,45 @@ TEST_F(TickTest, AutoPlayAdvancesOnlyWhenStopped) {
   }
 }
 
+// Loop over a window that reaches the end of the file: when the file ends
+// before the tick saw Select End, playback goes back to Select Start and
+// plays on; AutoPlay does not move on. A Stop rewinds and is no such end.
+TEST_F(TickTest, AnEndOfTheFileInsideALoopWindowIsAnotherPass) {
+  s.trackNames.append("a");
+  s.trackDirs.append("/m/");
+  s.clickToPlay = false;
+  s.autoPlay = true;
+  struct Case {
+    const char* what;
+    bool loop;
+    double duration;
+    double stoppedAt;
+    bool loopsBack;
+  };
+  const Case cases[] = {
+      {"window 3..4 of a 4.0 s file", true, 4.0, 4.0, true},
+      {"window 3..4 of a 4.3 s file, the tick late", true, 4.3, 4.3, true},
+      {"window 3..4 past the end of a 3.6 s file", true, 3.6, 3.6, true},
+      {"the user's Stop, rewound", true, 4.0, 0.0, false},
+      {"Loop off", false, 4.0, 4.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.loopMode = c.loop;
+    engine.duration = c.duration;
+    s.selEnd.setUpper(5);
+    s.selStart.set(3);
+    s.selEnd.set(4);
+    engine.position = c.stoppedAt;
+    engine.playState = PlayState::Stopped;
+    engine.calls.clear();
+    tick.onPlayerNotify();
+    EXPECT_EQ(engine.count("setPosition(3)"), c.loopsBack ? 1 : 0) << engine.calls.join(' ').toStdString();
+    EXPECT_EQ(engine.countPrefix("setFileName"), c.loopsBack ? 0 : 1) << "AutoPlay moves on only after a stop";
+    EXPECT_EQ(engine.count("play()"), 1);
+  }
+}
+
 TEST_F(TickTest, SelectTextBoxesAndBarsFollowEachOther) {
   struct Case {
     const char* startText;
