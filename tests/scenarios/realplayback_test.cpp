@@ -167,7 +167,8 @@ TEST(RealPlayback, PlayKeepsThePlayWindow) {
 
 // How playback ends, over every setting of Loop and AutoPlay, through the
 // real engine and the wired core: the play state and position afterwards are
-// the ones the transport promises, and nothing starts again by itself.
+// the ones the transport promises, and nothing starts again by itself (Loop
+// over a window that reaches the end of the file goes round until Stop).
 TEST(RealPlayback, EndingsUnderLoopAndAutoPlay) {
   enum Ending { EndOfFile, StopCommand, ReachingSelectEnd };
   // 3.6 s rounds to a Select End of 4, so the file ends before the tick
@@ -205,6 +206,16 @@ TEST(RealPlayback, EndingsUnderLoopAndAutoPlay) {
           p.core->transport().stopPlayback();
           EXPECT_EQ(p.playState(), PlayState::Stopped);
         }
+        if (loop && ending == EndOfFile) {
+          // The window reaches past the end of the file: the end is one more
+          // pass, back to Select Start, until Stop.
+          ASSERT_TRUE(runUntil([&] { return p.s().positionText.get() == "3"; }));
+          p.shownPositions.clear();
+          ASSERT_TRUE(runUntil([&] { return p.shownPositions.contains("1"); }));
+          EXPECT_EQ(p.playState(), PlayState::Playing);
+          p.core->transport().stopPlayback();
+          EXPECT_EQ(p.playState(), PlayState::Stopped);
+        }
         if (autoPlay) {
           // The stop moves on to the next entry, which plays.
           ASSERT_TRUE(runUntil([&] { return p.s().currentTrack == 1 && p.playState() == PlayState::Playing; }));
@@ -215,7 +226,7 @@ TEST(RealPlayback, EndingsUnderLoopAndAutoPlay) {
         runFor(100);
         const QString stoppedAt = p.s().positionText.get();
         // An ending at the end of the file stays there; Stop and Select End rewind.
-        EXPECT_EQ(stoppedAt, ending == EndOfFile ? "4" : "0");
+        EXPECT_EQ(stoppedAt, ending == EndOfFile && !loop ? "4" : "0");
         p.shownPositions.clear();
         runFor(1500);
         EXPECT_EQ(p.playState(), PlayState::Stopped);
