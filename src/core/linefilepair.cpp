@@ -2,7 +2,6 @@
 #include "core/linefilepair.h"
 
 #include "core/linefile.h"
-#include "core/textcodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,16 +216,6 @@ class SideFile {
   QByteArray path_;
 };
 
-QByteArray linesToBytes(const QStringList& lines) {
-  QByteArray bytes;
-  if (!lines.isEmpty()) bytes = fileStartGuard(true, lines.first());
-  for (const QString& line : lines) {
-    bytes += encodeFileText(line);
-    bytes.append("\r\n", 2);
-  }
-  return bytes;
-}
-
 bool readOnly(const QString& path) {
   const QFileInfo info(path);
   return info.exists() && (!info.isWritable() || !(info.permissions() & QFile::WriteOwner));
@@ -318,7 +307,7 @@ PairWriteResult writeLineFiles(const QList<LineFileTarget>& files) {
   for (const LineFileTarget& f : files) {
     auto s = std::make_unique<Staged>();
     s->target = absolute(followLinks(QFile::encodeName(f.path)));
-    if (const int err = s->fresh.write(s->target, linesToBytes(f.lines))) return fail(f.path, reasonOf(err));
+    if (const int err = s->fresh.write(s->target, lineFileBytes(f.lines))) return fail(f.path, reasonOf(err));
     staged.push_back(std::move(s));
   }
   // Every new file is complete. Keep the old content of each file but the
