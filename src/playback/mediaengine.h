@@ -39,6 +39,11 @@ class MediaEngine {
   virtual bool setSelectionEnd(double seconds) = 0;
   virtual bool setRearmFlag(bool flag) = 0;
   virtual bool setRearmValue(int value) = 0;
+  // Where playback goes on when the file ends while playing: a Loop window
+  // that reaches the file's end goes round without a stop between passes
+  // (the engine seeks there itself and notifies). nullopt: the end is a stop.
+  // An engine that ignores it stops, and the tick sends it round.
+  virtual void setRestartAtEnd(std::optional<double> seconds) { (void)seconds; }
   // The last call at shutdown: stops and releases the file.
   virtual bool closeEngine() = 0;
 
@@ -51,8 +56,9 @@ class MediaEngine {
   virtual Tags tags() const { return {}; }
 
   // The one notification: delivered from the event queue once a file given
-  // to setFileName is open (or has failed to open) and after playback stops,
-  // never inside the call that caused it. Starting to play notifies nothing.
+  // to setFileName is open (or has failed to open), after playback stops and
+  // after it went round to the restart point at the end of the file, never
+  // inside the call that caused it. Starting to play notifies nothing.
   void setNotifyHandler(std::function<void()> handler) { notify_ = std::move(handler); }
 
   // How many files setFileName has been given so far, and whether the last

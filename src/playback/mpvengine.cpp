@@ -192,6 +192,16 @@ void MpvEngine::checkPlayedOut() {
 }
 
 void MpvEngine::endOfFile() {
+  // A Loop window that reaches the end goes round here, so no stop shows
+  // between two passes.
+  if (restartAtEnd_ && state_ == PlayState::Playing && fileOpen_) {
+    stopDraining();
+    atEnd_ = false;
+    if (seekTo(*restartAtEnd_)) {
+      postNotify();
+      return;
+    }
+  }
   // The end of the file is a stop at the end, with the file still open. mpv
   // normally paused there itself; make sure it did, or a later rewind plays
   // again.

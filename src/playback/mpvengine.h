@@ -82,6 +82,7 @@ class MpvEngine : public QObject, public MediaEngine {
   bool setVolume(int volume) override;
   std::optional<bool> getMute() override;
   bool setMute(bool muted) override;
+  void setRestartAtEnd(std::optional<double> seconds) override { restartAtEnd_ = seconds; }
   bool setSelectionStart(double seconds) override;
   bool setSelectionEnd(double seconds) override;
   bool setRearmFlag(bool flag) override;
@@ -129,6 +130,7 @@ class MpvEngine : public QObject, public MediaEngine {
   PlayState state_ = PlayState::Stopped;
   std::optional<double> duration_;
   bool atEnd_ = false;
+  std::optional<double> restartAtEnd_;  // where a play that reaches the end goes on
   // mpv reported the end of the file while playing; what it holds buffered
   // is still being played out.
   bool draining_ = false;

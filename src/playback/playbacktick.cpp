@@ -20,6 +20,7 @@ PlaybackTick::PlaybackTick(MainWindowState& state, WatchedEngine& engine, CueSto
 
 void PlaybackTick::onTick() {
   if (engine_.filesGiven() != fittedFile_) fitBarsToTrack();
+  engine_.setRestartAtEnd(loopGoesRound() ? std::optional<double>(state_.selStart) : std::nullopt);
   cues_.lookupCaption(state_.positionText);
 
   // The engine's real position against the bars' whole seconds; an
@@ -83,8 +84,10 @@ void PlaybackTick::onPlayerNotify() {
   if (!playState || (autoPlay && *playState == PlayState::Stopped)) transport_.continueAfterStop();
 }
 
+bool PlaybackTick::loopGoesRound() const { return state_.loopMode && state_.selStart < state_.selEnd; }
+
 bool PlaybackTick::endedInsideALoop() {
-  if (!state_.loopMode || state_.selStart >= state_.selEnd) return false;
+  if (!loopGoesRound()) return false;
   const auto position = engine_.getPosition();
   const auto duration = engine_.getDuration();
   if (!position || !duration) return false;

@@ -39,8 +39,11 @@ class PlaybackTick {
   // opened since the bars were last fitted, so the first tick after an open
   // never acts on the previous track's play window.
   void fitBarsToTrack();
+  // Whether Loop sends playback round a window: an end of the file while
+  // playing inside it is one more pass.
+  bool loopGoesRound() const;
   // Whether the engine stopped at the end of the file while Loop plays a
-  // window that reaches that end.
+  // window that reaches that end (an engine that does not go round itself).
   bool endedInsideALoop();
 
   MainWindowState& state_;

@@ -47,6 +47,7 @@ class WatchedEngine : public MediaEngine {
   bool setSelectionEnd(double s) override { return engine_.setSelectionEnd(s); }
   bool setRearmFlag(bool flag) override { return engine_.setRearmFlag(flag); }
   bool setRearmValue(int value) override { return engine_.setRearmValue(value); }
+  void setRestartAtEnd(std::optional<double> seconds) override { engine_.setRestartAtEnd(seconds); }
   bool closeEngine() override;
   unsigned long long filesGiven() const override { return engine_.filesGiven(); }
   bool lastOpenFailed() const override { return engine_.lastOpenFailed(); }

@@ -184,6 +184,33 @@ TEST_F(MpvEngineTest, PlayingAdvancesUntilTheEndStopsWithTheFileOpen) {
   EXPECT_EQ(engine->getPlayState(), PlayState::Playing);
 }
 
+// A Loop window that reaches the end goes round inside the engine: it never
+// shows a stop between passes (a stamp pressed then would lose its time), and
+// a cleared restart point makes the end a stop again.
+TEST_F(MpvEngineTest, ARestartPointAtTheEndGoesRoundWithoutAStop) {
+  open(media("wav", 1.5));
+  engine->setRestartAtEnd(0.5);
+  ASSERT_TRUE(engine->setPosition(1.0));
+  ASSERT_TRUE(engine->play());
+  bool stoppedBetween = false;
+  int passes = 0;
+  double last = position();
+  ASSERT_TRUE(runUntil([&] {
+    stoppedBetween = stoppedBetween || engine->getPlayState() != PlayState::Playing;
+    const double now = position();
+    if (now < last - 0.5) ++passes;
+    last = now;
+    return stoppedBetween || passes == 2;
+  }));
+  EXPECT_FALSE(stoppedBetween);
+  EXPECT_EQ(passes, 2);
+  EXPECT_EQ(notifiedStates, (States{PlayState::Playing, PlayState::Playing}));
+
+  engine->setRestartAtEnd(std::nullopt);
+  ASSERT_TRUE(runUntil([&] { return engine->getPlayState() == PlayState::Stopped; }));
+  EXPECT_NEAR(position(), 1.5, 0.1);
+}
+
 TEST_F(MpvEngineTest, StopRewindsAndNotifiesOnceAndAStoppedEngineNeverNotifies) {
   open(media("mp3", 3.0));
   ASSERT_TRUE(engine->play());
