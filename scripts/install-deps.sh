@@ -10,6 +10,8 @@ PACKAGES=(
   libmpv-dev libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg xvfb xauth openbox
+  # A headless Wayland compositor and Qt's Wayland platform, for the Wayland test.
+  weston qt6-wayland
   dbus-daemon desktop-file-utils
   # The checks of the metainfo and the package, and the icons' renderer.
   appstream lintian librsvg2-bin
