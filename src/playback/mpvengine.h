@@ -55,9 +55,9 @@ class MpvEngine : public QObject, public MediaEngine {
   MpvEngine(const MpvEngine&) = delete;
   MpvEngine& operator=(const MpvEngine&) = delete;
 
-  // False when mpv could not be created or initialised; every operation then
-  // fails. Makes mpv when it is not made yet.
-  bool isValid() { return ensureMpv(); }
+  // False once mpv could not be created or initialised; every operation then
+  // fails. True before mpv is made (asking does not make it).
+  bool isValid() const { return !failed(); }
   // Loads libmpv on a thread of its own and then makes mpv on this one,
   // unless the first file comes first. Until mpv is made, volume, mute and
   // speed are kept and handed to it; nothing else needs it.

@@ -64,6 +64,9 @@ class MpvEngineTest : public ::testing::Test {
     options.nullAudio = true;
     options.failedOpenPauseMs = failedOpenPauseMs;
     engine = std::make_unique<MpvEngine>(options);
+    // As the program has it once its window is up: mpv made and waiting.
+    engine->prepareInBackground();
+    ASSERT_TRUE(runUntil([&] { return engine->handle() != nullptr; }));
     ASSERT_TRUE(engine->isValid());
     engine->setNotifyHandler([this] {
       notifiedStates.push_back(engine->getPlayState());
