@@ -3,7 +3,7 @@
  * window on the X server, the moment a user sees it, and optionally how long
  * its close box takes to end it:
  *
- *   mapwait [--close] PROGRAM [ARGS...]
+ *   mapwait [--rss] [--close] PROGRAM [ARGS...]
  *
  * Watches the root window for the first window mapped after the start, prints
  * the milliseconds on standard output, then ends the program (SIGTERM) and
@@ -12,7 +12,9 @@
  * With --close, after the window has been up for a second, it asks the window
  * manager to close the program's window (_NET_CLOSE_WINDOW, what the close box
  * does) and prints a second figure: the milliseconds from that request to the
- * process's end, and its exit status on standard error when it is not 0. */
+ * process's end, and its exit status on standard error when it is not 0.
+ * With --rss it prints first the program's resident memory (MB) at the moment
+ * its window was mapped. */
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -70,14 +72,33 @@ static void askToClose(xcb_connection_t* x, xcb_window_t root, xcb_window_t w) {
   xcb_flush(x);
 }
 
+/* The resident set of process pid in MB, or -1. */
+static double residentMb(pid_t pid) {
+  char path[64], line[256];
+  snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
+  FILE* f = fopen(path, "r");
+  double mb = -1;
+  if (!f) return mb;
+  while (fgets(line, sizeof line, f))
+    if (strncmp(line, "VmRSS:", 6) == 0) mb = atof(line + 6) / 1024.0;
+  fclose(f);
+  return mb;
+}
+
 int main(int argc, char** argv) {
-  int closeIt = argc > 1 && strcmp(argv[1], "--close") == 0;
-  if (closeIt) {
+  int closeIt = 0, rss = 0;
+  for (;;) {
+    if (argc > 1 && strcmp(argv[1], "--close") == 0)
+      closeIt = 1;
+    else if (argc > 1 && strcmp(argv[1], "--rss") == 0)
+      rss = 1;
+    else
+      break;
     --argc;
     ++argv;
   }
   if (argc < 2) {
-    fprintf(stderr, "usage: mapwait [--close] PROGRAM [ARGS...]\n");
+    fprintf(stderr, "usage: mapwait [--rss] [--close] PROGRAM [ARGS...]\n");
     return 2;
   }
   xcb_connection_t* x = xcb_connect(NULL, NULL);
@@ -96,7 +117,7 @@ int main(int argc, char** argv) {
     execvp(argv[1], argv + 1);
     _exit(127);
   }
-  double mapped = -1;
+  double mapped = -1, mappedRss = -1;
   while (mapped < 0 && nowMs() - start < 30000) {
     xcb_generic_event_t* e = xcb_poll_for_event(x);
     if (!e) {
@@ -105,8 +126,10 @@ int main(int argc, char** argv) {
       continue;
     }
     if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY &&
-        !((xcb_map_notify_event_t*)e)->override_redirect)
+        !((xcb_map_notify_event_t*)e)->override_redirect) {
       mapped = nowMs() - start;
+      mappedRss = residentMb(child);
+    }
     free(e);
   }
   double closed = -1;
@@ -141,6 +164,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "mapwait: the window did not close the program\n");
     return 1;
   }
+  if (rss) printf("%.1f ", mappedRss);
   if (closeIt)
     printf("%.1f %.1f\n", mapped, closed);
   else

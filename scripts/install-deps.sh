@@ -19,7 +19,7 @@ PACKAGES=(
 )
 # Optional extras for benchmarks only; installed on request.
 if [[ "${TUNORAMA_BENCH_DEPS:-0}" == 1 ]]; then
-  PACKAGES+=(mpv hyperfine time)
+  PACKAGES+=(mpv audacious hyperfine time)
 fi
 
 missing=()
