@@ -36,5 +36,13 @@ if [[ ! -S "$runtime/$socket" ]]; then
   exit 1
 fi
 export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+# On Qt's Wayland platform the leak checker, with its fast unwinder, reports
+# one 128-byte block that ICU reallocates (its frame often without a module
+# name, so no suppression can name it); with full unwinding at each
+# allocation it is not reported. Qt's Wayland objects that live as long as the
+# process are suppressed in lsan.supp.
+if [[ -n "${ASAN_OPTIONS:-}" ]]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+fi
 unset DISPLAY
 "$@"
