@@ -55,9 +55,10 @@ MpvEngine::MpvEngine(const MpvEngineOptions& options, QObject* parent)
   });
 }
 
-// mpv is made on first need (a file to open) or once prepareInBackground() has loaded it, so the
-// window comes up before libmpv and its libraries are even loaded. What was
-// set before (volume, mute, speed, the video output) is handed to it then.
+// mpv is made on first need (a file to open) or once prepareInBackground()
+// has loaded libmpv, so the window comes up before libmpv and its libraries
+// are even loaded. What was set before (volume, mute, speed, the video
+// output) is handed to it then.
 bool MpvEngine::ensureMpv() {
   if (mpv_ || made_) return mpv_ != nullptr;
   made_ = true;
