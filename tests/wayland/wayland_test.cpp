@@ -7,7 +7,10 @@
 //
 // The test program runs itself as the child for the close: `--as-program DIR
 // SONG` starts the whole program in DIR, plays SONG and, once it plays, asks
-// its window to close the way the compositor's close request does.
+// its window to close the way the compositor's close request does. On the
+// session bus the test runs under, a second start with no display at all
+// hands a file to the real program running as a Wayland client, and the
+// desktop's media controls see it play and end it.
 #include "app/playercore.h"
 #include "support/messageboxes.h"
 #include "support/testutil.h"
@@ -20,6 +23,9 @@
 #include "ui/playerbox.h"
 
 #include <QAbstractButton>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -132,6 +138,7 @@ class WaylandTest : public QObject {
   void aDialogAndAMessageBoxComeUp();
   void aVideoFrameIsDrawn();
   void theCloseBoxEndsTheProgramWithItsFilesWritten();
+  void aSecondStartHandsItsFileOverTheBus();
 
  private:
   TempDir wd_{true};
@@ -190,6 +197,44 @@ void WaylandTest::theCloseBoxEndsTheProgramWithItsFilesWritten() {
   QCOMPARE(child.exitCode(), 0);
   QVERIFY(QFile::exists(dir.file("lastdir.ini")));
   QVERIFY(QFile::exists(dir.file("lastfile.ini")));
+}
+
+void WaylandTest::aSecondStartHandsItsFileOverTheBus() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) QSKIP("no session bus");
+  const QString mpris = QStringLiteral("org.mpris.MediaPlayer2.tunorama");
+  QVERIFY(!bus.interface()->isServiceRegistered(mpris));
+  TempDir dir;
+  QVERIFY(writeBytes(dir.file("used1ce"), "7C0FFEE\r\n"));
+  QVERIFY(QFile::copy(song_, dir.file("song.wav")));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("TUNORAMA_AO"), QStringLiteral("null"));
+  QProcess player;
+  player.setProcessEnvironment(env);
+  player.setWorkingDirectory(dir.path());
+  player.setProcessChannelMode(QProcess::ForwardedChannels);
+  player.start(QStringLiteral(TUNORAMA_BINARY), {});
+  QVERIFY(waitFor([&] { return bus.interface()->isServiceRegistered(mpris).value(); }, 30000));
+
+  // The second start needs no display: no X, no Wayland, no platform.
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
+  QProcess second;
+  second.setProcessEnvironment(env);
+  second.setWorkingDirectory(dir.path());
+  second.setProcessChannelMode(QProcess::ForwardedChannels);
+  second.start(QStringLiteral(TUNORAMA_BINARY), {dir.file("song.wav")});
+  QVERIFY(second.waitForFinished(30000));
+  QCOMPARE(second.exitCode(), 0);
+
+  QDBusInterface controls(mpris, QStringLiteral("/org/mpris/MediaPlayer2"),
+                          QStringLiteral("org.mpris.MediaPlayer2.Player"), bus);
+  QVERIFY(waitFor([&] { return controls.property("PlaybackStatus").toString() == u"Playing"; }));
+  QDBusInterface app(mpris, QStringLiteral("/org/mpris/MediaPlayer2"), QStringLiteral("org.mpris.MediaPlayer2"), bus);
+  app.call(QStringLiteral("Quit"));
+  QVERIFY(player.waitForFinished(30000));
+  QCOMPARE(player.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(player.exitCode(), 0);
+  QVERIFY(QFile::exists(dir.file("lastdir.ini")));
 }
 
 int main(int argc, char** argv) {
