@@ -10,6 +10,10 @@
 //   app_bench --idle SECONDS starts the program, lets it sit that long with the
 //                            window open and nothing playing, prints the
 //                            processor time used meanwhile and exits
+//   app_bench --first-play FILE MS    starts the program, presses Play on FILE
+//                            MS milliseconds after the window is shown, prints
+//                            the milliseconds from the press until it plays
+//                            (the engine's open included) and exits
 //   app_bench --make-playlist DIR N   writes list.ply with N entries and the
 //                            start-up files naming it into DIR
 #include "app/playercore.h"
@@ -18,6 +22,7 @@
 #include "ui/mainwindow.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -88,6 +93,27 @@ int main(int argc, char** argv) {
       });
       watch->start(250);
     };
+  } else if (argc == 4 && std::strcmp(argv[1], "--first-play") == 0) {
+    const QFileInfo file(QString::fromLocal8Bit(argv[2]));
+    const int delayMs = std::atoi(argv[3]);
+    options.afterShow = [file, delayMs](MainWindow& w, PlayerCore& core) {
+      core.state.trackNames.append(file.fileName());
+      core.state.trackDirs.append(file.absolutePath() + QLatin1Char('/'));
+      core.state.storedPlaylist = core.state.playlistPaths();
+      core.state.clickToPlay = false;
+      QTimer::singleShot(delayMs, &w, [&w, &core] {
+        QElapsedTimer pressed;
+        pressed.start();
+        core.transport().playCurrent();
+        auto* watch = new QTimer(&w);
+        QObject::connect(watch, &QTimer::timeout, [&core, pressed] {
+          if (core.engine().getPlayState().value_or(PlayState::Stopped) != PlayState::Playing) return;
+          std::printf("%.1f\n", double(pressed.nsecsElapsed()) / 1e6);
+          QCoreApplication::exit(0);
+        });
+        watch->start(1);
+      });
+    };
   } else if (argc == 3 && std::strcmp(argv[1], "--idle") == 0) {
     const int seconds = std::atoi(argv[2]);
     options.afterShow = [seconds](MainWindow& w, PlayerCore& core) {
@@ -104,7 +130,8 @@ int main(int argc, char** argv) {
       });
     };
   } else {
-    std::fprintf(stderr, "usage: app_bench --startup | --play FILE | --idle SECONDS | --make-playlist DIR N\n");
+    std::fprintf(stderr, "usage: app_bench --startup | --play FILE | --first-play FILE MS | --idle SECONDS | "
+                 "--make-playlist DIR N\n");
     return 2;
   }
   return runTunorama(argc, argv, options);

@@ -9,7 +9,9 @@ cd "$(dirname "$0")/.."
 if [[ -z "${TUNORAMA_IN_XVFB:-}" ]]; then
   TUNORAMA_BENCH_DEPS=1 scripts/install-deps.sh
   scripts/build.sh build/bench Release -DTUNORAMA_TESTS=OFF -DTUNORAMA_BENCH=ON >/dev/null
-  exec tests/support/with-xvfb.sh "$0" "$@"
+  # A session bus as a desktop has one: without it Qt's bus connection
+  # spawns dbus-launch at every start.
+  exec dbus-run-session -- tests/support/with-xvfb.sh "$0" "$@"
 fi
 runs=${RUNS:-5}
 root=$PWD
@@ -78,10 +80,39 @@ mapped "tunorama-32767-entries" big_playlist "$player"
 # renderer and falls back to SDL here; the plain X11 output for comparison.
 mapped "mpv-idle-force-window" empty_dir mpv --no-config --idle --force-window
 mapped "mpv-idle-force-window-vo-x11" empty_dir mpv --no-config --idle --force-window --vo=x11
-# Memory right after start, idle (the window mapped, nothing played).
-dir=$(mktemp -d "$work/mem.XXXX")
-(cd "$dir" && /usr/bin/time -f "%M" -o "$dir/time" "$app" --idle 1 >/dev/null 2>&1)
-echo "memory idle after start (MB): $(awk '{printf "%.1f", $1 / 1024}' "$dir/time")"
+# The lightest desktop player, with a profile of its own in a fresh home.
+fresh_home() { :; }
+mapped "audacious" fresh_home env HOME="$work/audacious-home" audacious
+# Start to window mapped, and the close box (the window manager's close) to the
+# process's end with its files written, in an empty working directory.
+closes=()
+for ((i = 0; i < runs; i++)); do
+  dir=$(mktemp -d "$work/close.XXXX")
+  printf '7C0FFEE\r\n' >"$dir/used1ce"
+  closes+=("$(cd "$dir" && "$mapwait" --rss --close "$player" 2>/dev/null)")
+  [[ -e "$dir/lastdir.ini" ]] || echo "the close wrote no lastdir.ini" >&2
+  sleep 0.3
+done
+echo "tunorama-seen-before mapped (ms): $(printf '%s\n' "${closes[@]}" | awk '{print $2}' | median)"
+echo "memory when the window maps (MB): $(printf '%s\n' "${closes[@]}" | awk '{print $1}' | median)"
+echo "close box to process end (ms): $(printf '%s\n' "${closes[@]}" | awk '{print $3}' | median)"
+# Memory (resident set, MB) 3 s after start, idle, the same way for each player.
+resident() {  # label, command...
+  local label=$1 dir pid out=(); shift
+  for ((i = 0; i < runs; i++)); do
+    dir=$(mktemp -d "$work/rss.XXXX")
+    printf '7C0FFEE\r\n' >"$dir/used1ce"
+    (cd "$dir" && exec env HOME="$dir" "$@" >/dev/null 2>&1) &
+    pid=$!
+    sleep 3
+    out+=("$(awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")")
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+  done
+  echo "memory idle 3 s after start (MB) $label $(printf '%s\n' "${out[@]}" | median)"
+}
+resident tunorama "$player"
+resident audacious audacious
+resident mpv-idle-force-window-vo-x11 mpv --no-config --idle --force-window --vo=x11
 
 echo "== CPU (s) and peak memory (MB) playing a 20 s 640x360 H.264 video, whole process"
 cpu_and_mem tunorama-video "$app" --play "$work/clip.mp4"

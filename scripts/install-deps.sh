@@ -10,6 +10,8 @@ PACKAGES=(
   libmpv-dev libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg xvfb xauth openbox
+  # A headless Wayland compositor and Qt's Wayland platform, for the Wayland test.
+  weston qt6-wayland
   dbus-daemon desktop-file-utils
   # The checks of the metainfo and the package, and the icons' renderer.
   appstream lintian librsvg2-bin
@@ -17,7 +19,7 @@ PACKAGES=(
 )
 # Optional extras for benchmarks only; installed on request.
 if [[ "${TUNORAMA_BENCH_DEPS:-0}" == 1 ]]; then
-  PACKAGES+=(mpv hyperfine time)
+  PACKAGES+=(mpv audacious hyperfine time)
 fi
 
 missing=()

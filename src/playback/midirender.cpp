@@ -46,11 +46,17 @@ QString defaultSoundFont() {
   return {};
 }
 
-MidiSynthPool::MidiSynthPool(QString soundFont, int sampleRate) : soundFont_(std::move(soundFont)) {
+MidiSynthPool::MidiSynthPool(QString soundFont, int sampleRate)
+    : soundFont_(std::move(soundFont)), sampleRate_(sampleRate) {}
+
+// FluidSynth is loaded with the first MIDI song, not with the engine.
+fluid_settings_t* MidiSynthPool::settingsLocked() {
+  if (settings_ || settingsTried_) return settings_;
+  settingsTried_ = true;
   silenceFluidLog();
   settings_ = new_fluid_settings();
-  if (!settings_) return;
-  fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
+  if (!settings_) return nullptr;
+  fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate_);
   // FluidSynth's default gain of 0.2 leaves General MIDI songs far quieter
   // than other music; 0.5 still rarely clips.
   fluid_settings_setnum(settings_, "synth.gain", 0.5);
@@ -58,6 +64,7 @@ MidiSynthPool::MidiSynthPool(QString soundFont, int sampleRate) : soundFont_(std
   fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
   if (QFileInfo(soundFont_).size() > kDynamicLoadingBytes)
     fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+  return settings_;
 }
 
 MidiSynthPool::~MidiSynthPool() {
@@ -66,6 +73,7 @@ MidiSynthPool::~MidiSynthPool() {
 }
 
 fluid_synth_t* MidiSynthPool::acquire() {
+  fluid_settings_t* settings = nullptr;
   {
     std::lock_guard lock(mutex_);
     if (!idle_.empty()) {
@@ -73,9 +81,11 @@ fluid_synth_t* MidiSynthPool::acquire() {
       idle_.pop_back();
       return synth;
     }
+    if (soundFont_.isEmpty()) return nullptr;
+    settings = settingsLocked();
   }
-  if (!settings_ || soundFont_.isEmpty()) return nullptr;
-  fluid_synth_t* synth = new_fluid_synth(settings_);
+  if (!settings) return nullptr;
+  fluid_synth_t* synth = new_fluid_synth(settings);
   if (!synth) return nullptr;
   if (fluid_synth_sfload(synth, QFile::encodeName(soundFont_).constData(), 1) == FLUID_FAILED) {
     delete_fluid_synth(synth);

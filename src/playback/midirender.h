@@ -38,9 +38,13 @@ class MidiSynthPool {
   void release(fluid_synth_t* synth);
 
  private:
+  fluid_settings_t* settingsLocked();  // under mutex_
+
   QString soundFont_;
+  int sampleRate_;
   std::mutex mutex_;
   fluid_settings_t* settings_ = nullptr;
+  bool settingsTried_ = false;
   std::vector<fluid_synth_t*> idle_;
 };
 

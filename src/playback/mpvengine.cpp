@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/mpvengine.h"
+#include "playback/lazylibraries.h"
 
 #include "playback/midisource.h"
 #include "playback/mpvnames.h"
@@ -52,11 +53,21 @@ MpvEngine::MpvEngine(const MpvEngineOptions& options, QObject* parent)
   connect(&playOutPatience_, &QTimer::timeout, this, [this] {
     if (draining_) endOfFile();
   });
+}
+
+// mpv is made on first need (a file to open) or once prepareInBackground()
+// has loaded libmpv, so the window comes up before libmpv and its libraries
+// are even loaded. What was set before (volume, mute, speed, the video
+// output) is handed to it then.
+bool MpvEngine::ensureMpv() {
+  if (mpv_ || made_) return mpv_ != nullptr;
+  made_ = true;
+  if (preloader_.joinable()) preloader_.join();
   // mpv parses and prints numbers with the C library; QCoreApplication sets
   // the user's locale, which may use a decimal comma.
   std::setlocale(LC_NUMERIC, "C");
   mpv_ = createConfiguredMpv(options_);
-  if (!mpv_) return;
+  if (!mpv_) return false;
   midi_ = std::make_unique<MidiSource>();
   if (!midi_->attach(mpv_)) midi_.reset();
   // Without these reports the engine would never see a file end or its
@@ -66,13 +77,31 @@ MpvEngine::MpvEngine(const MpvEngineOptions& options, QObject* parent)
     midi_.reset();
     mpv_terminate_destroy(mpv_);
     mpv_ = nullptr;
-    return;
+    return false;
   }
   mpv_set_wakeup_callback(mpv_, &MpvEngine::onWakeup, this);
   baseClock_.start();
+  double percent = mpvVolumePercent(volume_);
+  int flag = muted_ ? 1 : 0;
+  if (volume_ != 0) mpv_set_property(mpv_, mpvproperty::kVolume, MPV_FORMAT_DOUBLE, &percent);
+  if (muted_) mpv_set_property(mpv_, mpvproperty::kMute, MPV_FORMAT_FLAG, &flag);
+  if (speed_ != 1.0) mpv_set_property(mpv_, mpvproperty::kSpeed, MPV_FORMAT_DOUBLE, &speed_);
+  return true;
+}
+
+void MpvEngine::prepareInBackground() {
+  if (mpv_ || made_ || preloader_.joinable()) return;
+  // The libraries load on a thread of their own (the slow part); mpv itself
+  // is then made on this one, where all its calls are made.
+  preloader_ = std::thread([this] {
+    preloadMpvLibrary();
+    QMetaObject::invokeMethod(this, [this] { ensureMpv(); }, Qt::QueuedConnection);
+  });
 }
 
 MpvEngine::~MpvEngine() {
+  // Events the loader posted die with this object.
+  if (preloader_.joinable()) preloader_.join();
   if (!mpv_) return;
   // Once this returns no callback is running or will run; queued drains die with this object.
   mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
@@ -221,7 +250,7 @@ void MpvEngine::stopDraining() {
 }
 
 bool MpvEngine::setFileName(const QString& path) {
-  if (!mpv_) return false;
+  if (!ensureMpv()) return false;
   const std::optional<QString> local = localMediaPath(path);
   unloadFile();
   // Whatever went wrong, nothing stays open and play() has nothing to play.
@@ -395,7 +424,7 @@ bool MpvEngine::play() {
 }
 
 bool MpvEngine::stop() {
-  if (!mpv_) return false;
+  if (failed()) return false;
   if (!fileOpen_) return true;
   int paused = 1;
   if (state_ == PlayState::Stopped) {
@@ -415,7 +444,7 @@ bool MpvEngine::stop() {
 }
 
 bool MpvEngine::pause() {
-  if (!mpv_) return false;
+  if (failed()) return false;
   if (!fileOpen_ || state_ != PlayState::Playing) return true;
   const double here = getPosition().value_or(basePosition_);
   int paused = 1;
@@ -485,13 +514,13 @@ std::optional<double> MpvEngine::getDuration() {
 }
 
 std::optional<PlayState> MpvEngine::getPlayState() {
-  if (!mpv_) return std::nullopt;
+  if (failed()) return std::nullopt;
   return state_;
 }
 
 bool MpvEngine::setRate(double rate) {
-  if (!mpv_ || !std::isfinite(rate) || rate < 0.01 || rate > 100.0) return false;
-  if (mpv_set_property(mpv_, mpvproperty::kSpeed, MPV_FORMAT_DOUBLE, &rate) < 0) return false;
+  if (failed() || !std::isfinite(rate) || rate < 0.01 || rate > 100.0) return false;
+  if (mpv_ && mpv_set_property(mpv_, mpvproperty::kSpeed, MPV_FORMAT_DOUBLE, &rate) < 0) return false;
   // Keep the position continuous across the change of speed.
   if (fileOpen_ && state_ == PlayState::Playing && !seekPending_) {
     const std::optional<double> now = getPosition();
@@ -503,53 +532,57 @@ bool MpvEngine::setRate(double rate) {
 }
 
 std::optional<int> MpvEngine::getVolume() {
-  if (!mpv_) return std::nullopt;
+  if (failed()) return std::nullopt;
   return volume_;
 }
 
 bool MpvEngine::setVolume(int volume) {
-  if (!mpv_ || volume < -10000 || volume > 0) return false;
+  if (failed() || volume < -10000 || volume > 0) return false;
   double percent = mpvVolumePercent(volume);
-  if (mpv_set_property(mpv_, mpvproperty::kVolume, MPV_FORMAT_DOUBLE, &percent) < 0) return false;
+  if (mpv_ && mpv_set_property(mpv_, mpvproperty::kVolume, MPV_FORMAT_DOUBLE, &percent) < 0) return false;
   volume_ = volume;
   return true;
 }
 
 std::optional<bool> MpvEngine::getMute() {
-  if (!mpv_) return std::nullopt;
+  if (failed()) return std::nullopt;
   return muted_;
 }
 
 bool MpvEngine::setMute(bool muted) {
-  if (!mpv_) return false;
+  if (failed()) return false;
   int flag = muted ? 1 : 0;
-  if (mpv_set_property(mpv_, mpvproperty::kMute, MPV_FORMAT_FLAG, &flag) < 0) return false;
+  if (mpv_ && mpv_set_property(mpv_, mpvproperty::kMute, MPV_FORMAT_FLAG, &flag) < 0) return false;
   muted_ = muted;
   return true;
 }
 
 bool MpvEngine::setSelectionStart(double /*seconds*/) {
-  return mpv_ != nullptr;
+  return !failed();
 }
 
 bool MpvEngine::setSelectionEnd(double /*seconds*/) {
-  return mpv_ != nullptr;
+  return !failed();
 }
 
 bool MpvEngine::setRearmFlag(bool /*flag*/) {
-  return mpv_ != nullptr;
+  return !failed();
 }
 
 bool MpvEngine::setRearmValue(int /*value*/) {
-  return mpv_ != nullptr;
+  return !failed();
 }
 
 bool MpvEngine::setRenderApiVideo(bool on) {
-  return mpv_ && mpv_set_property_string(mpv_, mpvproperty::kVo, on ? "libmpv" : "null") >= 0;
+  if (!mpv_) {
+    options_.renderApiVideo = on;  // the video output mpv is made with
+    return !failed();
+  }
+  return mpv_set_property_string(mpv_, mpvproperty::kVo, on ? "libmpv" : "null") >= 0;
 }
 
 bool MpvEngine::closeEngine() {
-  if (!mpv_) return false;
+  if (!mpv_) return !failed();
   // The last call at shutdown: no notification, so nothing starts the next track.
   failedOpenNotify_.stop();
   unloadFile();

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <thread>
 
 struct mpv_event;
 
@@ -54,9 +55,15 @@ class MpvEngine : public QObject, public MediaEngine {
   MpvEngine(const MpvEngine&) = delete;
   MpvEngine& operator=(const MpvEngine&) = delete;
 
-  // False when mpv could not be created or initialised; every operation then fails.
-  bool isValid() const { return mpv_ != nullptr; }
-  // For a video widget that creates an mpv render context; null when invalid.
+  // False once mpv could not be created or initialised; every operation then
+  // fails. True before mpv is made (asking does not make it).
+  bool isValid() const { return !failed(); }
+  // Loads libmpv on a thread of its own and then makes mpv on this one,
+  // unless the first file comes first. Until mpv is made, volume, mute and
+  // speed are kept and handed to it; nothing else needs it.
+  void prepareInBackground();
+  // For a video widget that creates an mpv render context; null when invalid
+  // or not made yet (no file has been opened).
   mpv_handle* handle() const { return mpv_; }
   // Sends video to an mpv render context (true) or decodes it to nothing.
   bool setRenderApiVideo(bool on);
@@ -96,6 +103,9 @@ class MpvEngine : public QObject, public MediaEngine {
   void videoTrackChanged(bool hasVideo);
 
  private:
+  bool ensureMpv();
+  // mpv was tried and could not be made.
+  bool failed() const { return made_ && !mpv_; }
   static void onWakeup(void* self);
   void drainEvents();
   void handleEvent(const mpv_event& event);
@@ -117,6 +127,8 @@ class MpvEngine : public QObject, public MediaEngine {
   void stopDraining();
 
   mpv_handle* mpv_ = nullptr;
+  bool made_ = false;  // ensureMpv has run
+  std::thread preloader_;
   MpvEngineOptions options_;
   // Destroyed after mpv, which closes the streams it serves.
   std::unique_ptr<MidiSource> midi_;

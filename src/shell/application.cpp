@@ -126,6 +126,9 @@ int runTunorama(int argc, char** argv, const RunOptions& options) {
   prompt.setParent(&window);
   window.startUp();
   window.show();
+  // libmpv loads while the window comes up; mpv is made once it has (or at
+  // the first file, should that come first).
+  engine.prepareInBackground();
 
   // On the session bus once start-up has restored the playlist, so that files
   // handed over are appended to it; starts that came meanwhile have waited.

@@ -64,6 +64,9 @@ class MpvEngineTest : public ::testing::Test {
     options.nullAudio = true;
     options.failedOpenPauseMs = failedOpenPauseMs;
     engine = std::make_unique<MpvEngine>(options);
+    // As the program has it once its window is up: mpv made and waiting.
+    engine->prepareInBackground();
+    ASSERT_TRUE(runUntil([&] { return engine->handle() != nullptr; }));
     ASSERT_TRUE(engine->isValid());
     engine->setNotifyHandler([this] {
       notifiedStates.push_back(engine->getPlayState());
@@ -103,6 +106,40 @@ TEST_F(MpvEngineTest, WithoutAFileOnlyStateAndSettingsWork) {
   EXPECT_TRUE(engine->setRate(2.0));
   runFor(100);
   EXPECT_TRUE(notifiedStates.empty());
+}
+
+// mpv is made only when a file is opened or the program prepares it in the
+// background after its window shows; what was set before it existed (volume,
+// mute, speed) is what it plays with either way.
+TEST(MpvEngineLaterTest, SettingsGivenBeforeMpvExistsReachIt) {
+  test::ensureApp();
+  const std::optional<QString> song = cachedMedia(QStringLiteral("wav"), 2.0);
+  ASSERT_TRUE(song);
+  for (const bool prepared : {false, true}) {
+    SCOPED_TRACE(prepared ? "made in the background" : "made by the first file");
+    MpvEngineOptions options;
+    options.nullAudio = true;
+    MpvEngine engine(options);
+    EXPECT_TRUE(engine.setVolume(-1000));
+    EXPECT_TRUE(engine.setMute(true));
+    EXPECT_TRUE(engine.setRate(2.0));
+    EXPECT_TRUE(engine.stop());
+    EXPECT_EQ(engine.getPlayState(), PlayState::Stopped);
+    EXPECT_EQ(engine.getVolume(), -1000);
+    EXPECT_EQ(engine.handle(), nullptr) << "nothing so far needed mpv";
+    if (prepared) {
+      engine.prepareInBackground();
+      ASSERT_TRUE(runUntil([&] { return engine.handle() != nullptr; }));
+    }
+    ASSERT_TRUE(engine.setFileName(*song));
+    ASSERT_NE(engine.handle(), nullptr);
+    EXPECT_NEAR(mpvDouble(engine, "volume"), 68.129, 0.001);
+    EXPECT_EQ(mpvFlag(engine, "mute"), true);
+    EXPECT_EQ(mpvDouble(engine, "speed"), 2.0);
+    ASSERT_TRUE(engine.play());
+    ASSERT_TRUE(runUntil([&] { return engine.getPosition().value_or(0.0) > 0.5; }));
+    EXPECT_TRUE(engine.closeEngine());
+  }
 }
 
 // Each format of the Add Files list that ffmpeg can write opens paused with
