@@ -110,11 +110,11 @@ QString assEscaped(const QString& line) {
 QString overlayFor(const SingFrame& f) {
   if (f.phase == SingFrame::Phase::Empty || f.phase == SingFrame::Phase::Done) return {};
   const QString style = QStringLiteral("{\\an2\\bord3\\shad0\\3c&H000000&\\fs%1\\1c&H%2&}");
-  QString text = style.arg(46).arg(f.phase == SingFrame::Phase::Coming ? QStringLiteral("E0E0E0")
+  QString text = style.arg(52).arg(f.phase == SingFrame::Phase::Coming ? QStringLiteral("E0E0E0")
                                                                         : QStringLiteral("3DC8FF")) +
                  assEscaped(f.current);
   if (!f.next.isEmpty() && f.phase != SingFrame::Phase::Coming) {
-    text += QStringLiteral("\\N") + style.arg(36).arg(QStringLiteral("E0E0E0")) + assEscaped(f.next.first());
+    text += QStringLiteral("\\N") + style.arg(40).arg(QStringLiteral("E0E0E0")) + assEscaped(f.next.first());
   } else if (f.next.isEmpty() && f.current.isEmpty()) {
     return {};
   }

@@ -86,6 +86,8 @@ class SingAlong {
   bool picture() const;
   // The text last put over the picture (empty: none).
   const QString& overlayText() const { return overlay_; }
+  // Whether a wake-up at the next line is armed for the overlay.
+  bool overlayTimerActive() const { return overlayTimer_.isActive(); }
 
   // Something that can move the view changed.
   void changed();
