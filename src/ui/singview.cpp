@@ -7,11 +7,13 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tunorama {
 namespace {
@@ -118,13 +120,50 @@ void SingView::refresh() {
   }
   const SingFrame f = sing_.frameNow();
   const bool lineChanged = f.current != frame_.current || f.phase != frame_.phase || f.index != frame_.index;
-  frame_ = f;
+  const bool layoutChanged = lineChanged || f.previous != frame_.previous || f.next != frame_.next;
+  const SingFrame old = std::exchange(frame_, f);
   if (lineChanged) {
     QAccessibleValueChangeEvent event(this, frame_.current);
     QAccessible::updateAccessibility(&event);
   }
-  if (isVisible()) update();
+  if (layoutChanged) cacheValid_ = false;
+  if (isVisible()) {
+    // Only what changed is drawn again: while a line is sung, the strip the
+    // wipe moved over.
+    if (layoutChanged) {
+      update();
+    } else if (f.opacity != old.opacity) {
+      update();
+    } else if (f.wipe != old.wipe && cacheValid_) {
+      QRegion strip;
+      const QVector<QRectF> before = sungRects(old.wipe), after = sungRects(f.wipe);
+      for (int i = 0; i < after.size(); ++i) {
+        const QRectF& a = before[i];
+        const QRectF& b = after[i];
+        const double from = std::min(a.right(), b.right()), to = std::max(a.right(), b.right());
+        if (to > from) strip += QRectF(from, b.top(), to - from, b.height()).toAlignedRect().adjusted(-1, 0, 1, 0);
+      }
+      if (!strip.isEmpty()) update(strip);
+    }
+  }
   followTimer();
+}
+
+QVector<QRectF> SingView::sungRects(double wipe) const {
+  double total = 0;
+  for (const QRectF& r : currentRows_) total += r.width();
+  double left = std::clamp(wipe, 0.0, 1.0) * total;
+  QVector<QRectF> out;
+  for (const QRectF& r : currentRows_) {
+    out << QRectF(r.x(), r.y(), std::clamp(left, 0.0, r.width()), r.height());
+    left -= r.width();
+  }
+  return out;
+}
+
+void SingView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  cacheValid_ = false;
 }
 
 void SingView::followTimer() {
@@ -159,8 +198,7 @@ void SingView::mouseDoubleClickEvent(QMouseEvent* event) {
   emit doubleClicked();
 }
 
-void SingView::paintEvent(QPaintEvent*) {
-  QPainter p(this);
+void SingView::drawLines(QPainter& p, bool sung) {
   p.fillRect(rect(), kBackground);
   p.setRenderHint(QPainter::TextAntialiasing);
   const double margin = std::max(8.0, width() * 0.05);
@@ -180,7 +218,6 @@ void SingView::paintEvent(QPaintEvent*) {
     p.drawText(rect(), Qt::AlignCenter, QStringLiteral("No lyrics"));
     return;
   }
-  p.setOpacity(frame_.opacity);
   QVector<Block> blocks;
   auto add = [&](const QString& text, double px, bool bold, const QColor& colour, bool wiped) {
     Block b;
@@ -192,6 +229,7 @@ void SingView::paintEvent(QPaintEvent*) {
     b.wiped = wiped;
     blocks << b;
   };
+  currentRows_.clear();
   const bool coming = frame_.phase == SingFrame::Phase::Coming;
   if (coming) {
     add(QStringLiteral("\u266A coming up"), big * 0.4, false, kAccent, false);
@@ -209,26 +247,44 @@ void SingView::paintEvent(QPaintEvent*) {
   for (const Block& b : blocks) {
     p.setFont(b.font);
     const QFontMetricsF fm(b.font);
-    double width = 0;
-    for (const QString& row : b.rows) width += fm.horizontalAdvance(row);
-    double wipeLeft = b.wiped ? frame_.wipe * width : 0.0;
     for (const QString& row : b.rows) {
       const double w = fm.horizontalAdvance(row);
       const QRectF box((this->width() - w) / 2, y, w, b.rowHeight);
-      p.setPen(b.colour);
+      p.setPen(b.wiped && sung ? kAccent : b.colour);
       p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, row);
-      if (wipeLeft > 0) {
-        // The sung part of the row again, in the accent colour.
-        p.save();
-        p.setClipRect(QRectF(box.x(), box.y(), std::min(w, wipeLeft), box.height()));
-        p.setPen(kAccent);
-        p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, row);
-        p.restore();
-        wipeLeft -= w;
-      }
+      if (b.wiped) currentRows_ << box;
       y += b.rowHeight;
     }
     y += gap;
+  }
+}
+
+void SingView::paintEvent(QPaintEvent* event) {
+  const qreal ratio = devicePixelRatioF();
+  if (!cacheValid_ || base_.size() != size() * ratio) {
+    // Two pictures of the lines: as they stand, and with the current line
+    // all sung; a wipe step copies a strip of the second over the first.
+    for (auto [pixmap, sung] : {std::pair{&base_, false}, std::pair{&sung_, true}}) {
+      *pixmap = QPixmap(size() * ratio);
+      pixmap->setDevicePixelRatio(ratio);
+      QPainter p(pixmap);
+      drawLines(p, sung);
+    }
+    cacheValid_ = true;
+  }
+  QPainter p(this);
+  const QRect area = event->rect();
+  auto copy = [&](const QPixmap& from, const QRect& r) {
+    p.drawPixmap(r, from, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+  };
+  if (frame_.opacity < 1.0) {
+    p.fillRect(area, kBackground);
+    p.setOpacity(frame_.opacity);
+  }
+  copy(base_, area);
+  for (const QRectF& r : sungRects(frame_.wipe)) {
+    const QRect part = r.toAlignedRect().intersected(area);
+    if (!part.isEmpty()) copy(sung_, part);
   }
 }
 

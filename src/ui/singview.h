@@ -12,6 +12,7 @@
 #include "core/observed.h"
 #include "karaoke/singalong.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -47,15 +48,25 @@ class SingView : public QWidget {
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void refresh();
   void followTimer();
+  // Lays the lines out and draws them, the current one in the accent colour
+  // when sung; notes the current line's rows.
+  void drawLines(QPainter& p, bool sung);
+  // The sung part of each row of the current line at that wipe.
+  QVector<QRectF> sungRects(double wipe) const;
 
   SingAlong& sing_;
   Place place_;
   SingFrame frame_;
   QTimer wipe_;
+  QPixmap base_;
+  QPixmap sung_;
+  QVector<QRectF> currentRows_;
+  bool cacheValid_ = false;
   Subscription subscription_;
 };
 

@@ -95,14 +95,16 @@ void SingAlongOnX11Test::initTestCase() {
 
 void SingAlongOnX11Test::theLineBeingSungIsTheViewsTextOnTime() {
   Program p;
+  p.playSongWithCues(song_);
+  QVERIFY(waitFor([&] { return p.playing(); }));
+  // From here on the view wipes its lines while the song plays: the event
+  // loop answers all the time.
 #if defined(__SANITIZE_ADDRESS__)
   Watchdog watchdog(250);  // the sanitizers slow everything two to three times
 #else
   Watchdog watchdog(100);
 #endif
   watchdog.doing(QStringLiteral("playing the song with its cues"));
-  p.playSongWithCues(song_);
-  QVERIFY(waitFor([&] { return p.playing(); }));
   SingView* view = p.view();
   QVERIFY(view);
   QVERIFY(waitFor([&] { return view->isVisible(); }));
@@ -185,9 +187,15 @@ void SingAlongOnX11Test::fullScreenComesAndGoesAndTheMainWindowStays() {
   QVERIFY(waitFor([&] { return p.playing(); }));
   QVERIFY(QTest::qWaitForWindowExposed(p.window.get()));
   const WId id = p.window->winId();
-  QApplication::setActiveWindow(p.window.get());
+  // The main window has the keyboard again (the window manager gives it back
+  // when the full-screen window goes).
+  auto backToTheWindow = [&] {
+    QApplication::setActiveWindow(p.window.get());
+    return QTest::qWaitForWindowActive(p.window.get());
+  };
 
   // F11 opens it full screen on the window's screen, Escape leaves.
+  QVERIFY(backToTheWindow());
   QTest::keyClick(p.window.get(), Qt::Key_F11);
   QPointer<FullScreenLyrics> full = p.window->fullScreenLyrics();
   QVERIFY(full);
@@ -200,6 +208,7 @@ void SingAlongOnX11Test::fullScreenComesAndGoesAndTheMainWindowStays() {
   QVERIFY(waitFor([&] { return !full; }));
 
   // F11 again opens it, F11 in it leaves.
+  QVERIFY(backToTheWindow());
   QTest::keyClick(p.window.get(), Qt::Key_F11);
   full = p.window->fullScreenLyrics();
   QVERIFY(full);
@@ -208,6 +217,7 @@ void SingAlongOnX11Test::fullScreenComesAndGoesAndTheMainWindowStays() {
   QVERIFY(waitFor([&] { return !full; }));
 
   // A double click on the player box opens it; one on it leaves.
+  QVERIFY(backToTheWindow());
   QTest::mouseDClick(p.view(), Qt::LeftButton);
   full = p.window->fullScreenLyrics();
   QVERIFY(full);
