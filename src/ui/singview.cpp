@@ -169,7 +169,8 @@ void SingView::resizeEvent(QResizeEvent* event) {
 void SingView::followTimer() {
   const bool moving = frame_.phase == SingFrame::Phase::Coming || frame_.phase == SingFrame::Phase::Singing ||
                       frame_.phase == SingFrame::Phase::Fading;
-  const bool run = isVisible() && moving && sing_.playing();
+  // A minimised window shows nothing either.
+  const bool run = isVisible() && !window()->isMinimized() && moving && sing_.playing();
   if (run == wipe_.isActive()) return;
   if (run) {
     wipe_.setInterval(wipeInterval(screen()));
@@ -181,7 +182,17 @@ void SingView::followTimer() {
 
 void SingView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (watchedWindow_ != window()) {
+    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = window();
+    watchedWindow_->installEventFilter(this);
+  }
   refresh();
+}
+
+bool SingView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange) followTimer();
+  return QWidget::eventFilter(watched, event);
 }
 
 void SingView::hideEvent(QHideEvent* event) {

@@ -49,6 +49,8 @@ class SingView : public QWidget {
   void hideEvent(QHideEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The window it is in: minimised, the wipe stops.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void refresh();
@@ -67,6 +69,7 @@ class SingView : public QWidget {
   QPixmap sung_;
   QVector<QRectF> currentRows_;
   bool cacheValid_ = false;
+  QPointer<QWidget> watchedWindow_;
   Subscription subscription_;
 };
 

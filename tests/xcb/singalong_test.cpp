@@ -174,6 +174,12 @@ void SingAlongOnX11Test::theWipeRunsOnlyWhilePlayingAndShown() {
   QVERIFY(view->isVisible());
   QVERIFY(view->wipeRunning());
 
+  // A minimised window shows nothing: the wipe waits for it to come back.
+  p.window->showMinimized();
+  QVERIFY(waitFor([&] { return !view->wipeRunning(); }));
+  p.window->showNormal();
+  QVERIFY(waitFor([&] { return view->wipeRunning(); }));
+
   key(Qt::Key_F6);  // Stop
   QVERIFY(waitFor([&] { return p.engine.getPlayState() == PlayState::Stopped; }));
   QVERIFY(!view->wipeRunning());
