@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
   window.quitApplication = [] {};
   window.startUp();
   MainWindowState& s = core.state;
+  s.lrcBesideSongs = false;  // the autosave writes nothing beside the made-up songs
   for (const char* name : {"01 - Morning Light.mp3", "02 - Harbour Song.mp3", "03 - Paper Moon.wav",
                            "04 - Slow Rain.mp3", "05 - Northern Road.ogg"}) {
     s.trackNames.append(QString::fromUtf8(name));
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
     s.cueCaptions.append(QString::fromUtf8(c[2]));
   }
   core.tick().onTick();
-  s.pendingCaption = QStringLiteral("and the harbour lights burn low");
+  s.pendingCaption = QStringLiteral("and the lights burn low");
   s.nextCaption = QStringLiteral("as I sail for home");
   s.lyricLoaded = true;  // "Text File loaded!" shows under Load Text File
   window.findChild<QCheckBox*>(QLatin1String(control::kKaraoke))->setChecked(true);
