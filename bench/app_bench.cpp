@@ -7,6 +7,9 @@
 //                            once the main window is shown and idle
 //   app_bench --play FILE    starts the program, plays FILE to its end through
 //                            the real engine (null audio) and exits
+//   app_bench --sing FILE    the same in karaoke mode with cues every 1.5 s
+//                            (written beside it in the working directory), so
+//                            the sing-along view shows and wipes its lines
 //   app_bench --idle SECONDS starts the program, lets it sit that long with the
 //                            window open and nothing playing, prints the
 //                            processor time used meanwhile and exits
@@ -17,6 +20,8 @@
 //   app_bench --make-playlist DIR N   writes list.ply with N entries and the
 //                            start-up files naming it into DIR
 #include "app/playercore.h"
+#include "karaoke/cuestore.h"
+#include "karaoke/cuetimes.h"
 #include "playback/mediaengine.h"
 #include "shell/application.h"
 #include "ui/mainwindow.h"
@@ -62,6 +67,20 @@ int makePlaylist(const char* dir, int n) {
   return 0;
 }
 
+// Cue files of a line every 1.5 s for the first minute, times to the hundredth.
+bool writeCues(const QString& base) {
+  QFile frames(base + "1"), captions(base + "2"), times(base + "3");
+  if (!frames.open(QIODevice::WriteOnly) || !captions.open(QIODevice::WriteOnly) || !times.open(QIODevice::WriteOnly))
+    return false;
+  for (int i = 0; i < 40; ++i) {
+    const int hundredths = 50 + i * 150;
+    frames.write(frameOfHundredths(hundredths).toLatin1() + "\r\n");
+    times.write(QByteArray::number(hundredths) + "\r\n");
+    captions.write("Line " + QByteArray::number(i + 1) + " of the song, sung along word by word\r\n");
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,9 +96,12 @@ int main(int argc, char** argv) {
         QCoreApplication::exit(0);
       });
     };
-  } else if (argc == 3 && std::strcmp(argv[1], "--play") == 0) {
+  } else if (argc == 3 && (std::strcmp(argv[1], "--play") == 0 || std::strcmp(argv[1], "--sing") == 0)) {
     const QFileInfo file(QString::fromLocal8Bit(argv[2]));
-    options.afterShow = [file](MainWindow& w, PlayerCore& core) {
+    const bool sing = std::strcmp(argv[1], "--sing") == 0;
+    if (sing && !writeCues(CueStore::baseFor(file.fileName()))) return 1;
+    options.afterShow = [file, sing](MainWindow& w, PlayerCore& core) {
+      core.state.karaokeMode = sing;
       core.state.trackNames.append(file.fileName());
       core.state.trackDirs.append(file.absolutePath() + QLatin1Char('/'));
       core.state.clickToPlay = false;
@@ -130,8 +152,8 @@ int main(int argc, char** argv) {
       });
     };
   } else {
-    std::fprintf(stderr, "usage: app_bench --startup | --play FILE | --first-play FILE MS | --idle SECONDS | "
-                 "--make-playlist DIR N\n");
+    std::fprintf(stderr, "usage: app_bench --startup | --play FILE | --sing FILE | --first-play FILE MS | "
+                 "--idle SECONDS | --make-playlist DIR N\n");
     return 2;
   }
   return runTunorama(argc, argv, options);

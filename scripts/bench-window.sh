@@ -4,20 +4,25 @@
 # virtual X server with openbox, a release build, and mpv measured in the same
 # run on the same files. Prints a table for docs/PERFORMANCE.md.
 #   scripts/bench-window.sh            (RUNS=5 by default)
+#   scripts/bench-window.sh sing       (only the sing-along view's row)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# BENCH_BUILD names a build tree to measure instead of a fresh build/bench.
+bench=${BENCH_BUILD:-build/bench}
 if [[ -z "${TUNORAMA_IN_XVFB:-}" ]]; then
   TUNORAMA_BENCH_DEPS=1 scripts/install-deps.sh
-  scripts/build.sh build/bench Release -DTUNORAMA_TESTS=OFF -DTUNORAMA_BENCH=ON >/dev/null
+  if [[ -z "${BENCH_BUILD:-}" ]]; then
+    scripts/build.sh build/bench Release -DTUNORAMA_TESTS=OFF -DTUNORAMA_BENCH=ON >/dev/null
+  fi
   # A session bus as a desktop has one: without it Qt's bus connection
   # spawns dbus-launch at every start.
   exec dbus-run-session -- tests/support/with-xvfb.sh "$0" "$@"
 fi
 runs=${RUNS:-5}
 root=$PWD
-app=$root/build/bench/bench/app_bench
-player=$root/build/bench/src/tunorama
-mapwait=$root/build/bench/bench/mapwait
+app=$root/$bench/bench/app_bench
+player=$root/$bench/src/tunorama
+mapwait=$root/$bench/bench/mapwait
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export TUNORAMA_AO=null
@@ -60,6 +65,18 @@ mapped() {  # label, workdir-maker, command...: median ms from start to the wind
   echo "$label $(printf '%s\n' "${out[@]}" | median)"
 }
 empty_dir() { :; }
+# Karaoke mode with a line every 1.5 s: the sing-along view shown and wiping,
+# the same file without it, and mpv, in the same run.
+sing_rows() {
+  echo "== CPU (s) and peak memory (MB) playing the 25 s MP3 with the sing-along view, without it, and mpv, median of $runs"
+  cpu_and_mem tunorama-sing-view "$app" --sing "$work/song.mp3"
+  cpu_and_mem tunorama-no-view "$app" --play "$work/song.mp3"
+  cpu_and_mem mpv mpv --no-config --vo=null --ao=null --really-quiet "$work/song.mp3"
+}
+if [[ "${1:-}" == sing ]]; then
+  sing_rows
+  exit 0
+fi
 big_playlist() { "$app" --make-playlist "$1" 32767; }
 small_playlist() { "$app" --make-playlist "$1" 20; }
 
@@ -119,3 +136,5 @@ cpu_and_mem tunorama-video "$app" --play "$work/clip.mp4"
 cpu_and_mem mpv-x11 mpv --no-config --vo=x11 --ao=null --really-quiet "$work/clip.mp4"
 # mpv's own OpenGL output on the same software renderer, for what software GL costs.
 cpu_and_mem mpv-gpu-software mpv --no-config --vo=gpu --gpu-sw --ao=null --really-quiet "$work/clip.mp4"
+
+sing_rows

@@ -16,7 +16,10 @@ PlayerCore::PlayerCore(MediaEngine& engine, Prompt& prompt, EventPump& pump)
       transport_(state, watched_, cues_),
       tick_(state, watched_, cues_, transport_),
       scheduler_(state, watched_, tick_),
-      lyrics_(state, pump, prompt) {
+      lyrics_(state, pump, prompt),
+      sing_(state, watched_, cues_) {
+  // Seeks, Loop jumps, speed changes, stops and opens move the view at once.
+  watched_.addFollower([this](bool) { sing_.changed(); });
   state.selectedTrack.subscribe([this] { transport_.onTrackSelected(); });
   state.karaokeMode.subscribe([this] { transport_.onKaraokeModeChanged(); });
   state.selStart.subscribe([this] { tick_.onSelStartChanged(); });

@@ -6,6 +6,7 @@
 #include "core/mainwindowstate.h"
 #include "karaoke/cuestore.h"
 #include "karaoke/lyricauthoring.h"
+#include "karaoke/singalong.h"
 #include "playback/playbacktick.h"
 #include "playback/tickscheduler.h"
 #include "playback/transport.h"
@@ -37,6 +38,8 @@ class PlayerCore {
   // Runs the tick when something it reads changes; the window starts it.
   TickScheduler& scheduler() { return scheduler_; }
   LyricAuthoring& lyrics() { return lyrics_; }
+  // The sing-along view's model.
+  SingAlong& sing() { return sing_; }
 
   // Playlist commands of the main window.
   void newPlaylist();
@@ -65,6 +68,7 @@ class PlayerCore {
   PlaybackTick tick_;
   TickScheduler scheduler_;
   LyricAuthoring lyrics_;
+  SingAlong sing_;
 };
 
 }  // namespace tunorama

@@ -11,6 +11,8 @@ namespace tunorama {
 // Scroll bars: lower bound -1, upper bound 32767 until a track's duration is known.
 inline constexpr int kBarLower = -1;
 inline constexpr int kBarUpperInitial = 32767;
+// What the blue caption line shows with no line to show.
+inline const QString kCaptionIdle = QStringLiteral("Karaoke");
 // List indices are 16-bit: a playlist addresses at most this many entries.
 inline constexpr int kMaxEntries = 32767;
 
@@ -49,7 +51,7 @@ struct MainWindowState {
   // Whether the cue history has a step to undo or redo (karaoke/cuehistory.h).
   ObservedFlag canUndoCues{false};
   ObservedFlag canRedoCues{false};
-  ObservedText captionDisplay{QStringLiteral("Karaoke")};
+  ObservedText captionDisplay{kCaptionIdle};
   QString cueBase;  // the lists' owner (see CueStore); empty: they belong to nothing
   // The media file of the owner's entry, where its LRC file lies beside it;
   // empty when the owner is no entry (the default cues, nothing selected).

@@ -149,6 +149,8 @@ bool CueStore::loadCues(const QString& base, const QString& mediaPath) {
   }();
   // What our LRC file beside the media holds while it still is ours.
   if (!mediaPath.isEmpty()) ourLrc_ = ownerLrcBytes();
+  // Other cues: the blue line waits for their first line.
+  state_.captionDisplay = kCaptionIdle;
   replaced_.fire();
   return ok;
 }
@@ -192,16 +194,25 @@ PairWriteResult CueStore::saveCues(const QString& base) {
 }
 
 void CueStore::lookupCaption(const QString& positionText) {
-  const QStringList& frames = state_.cueFrames.items();
-  // Frames past the last caption can never show anything. Forward scan over
-  // every other cue, remembering the last match; the display is written once,
-  // so its view redraws at most once per tick.
-  const int n = std::min(int(frames.size()), state_.cueCaptions.size());
-  int last = -1;
-  for (int i = 0; i < n; ++i) {
-    if (frames[i] == positionText) last = i;
+  bool plain = !positionText.isEmpty();
+  for (const QChar c : positionText) plain = plain && c.isDigit() && c.unicode() < 128;
+  if (!plain) return;
+  bool ok = false;
+  const qint64 second = positionText.toLongLong(&ok);
+  if (!ok) return;
+  const QVector<SingCue>& cues = cuesInTimeOrder();
+  const std::optional<int> i = blueLineAt(cues, second);
+  state_.captionDisplay = i ? cues[*i].line : kCaptionIdle;
+}
+
+const QVector<SingCue>& CueStore::cuesInTimeOrder() {
+  const quint64 now[3] = {state_.cueFrames.revision(), state_.cueTimes.revision(), state_.cueCaptions.revision()};
+  if (!std::equal(std::begin(now), std::end(now), std::begin(timeOrderRevisions_))) {
+    std::copy(std::begin(now), std::end(now), std::begin(timeOrderRevisions_));
+    timeOrder_ = tunorama::cuesInTimeOrder(state_.cueFrames.items(), state_.cueTimes.items(),
+                                            state_.cueCaptions.items());
   }
-  if (last >= 0) state_.captionDisplay = state_.cueCaptions.at(last);
+  return timeOrder_;
 }
 
 QString CueStore::ownerBase() const {

@@ -32,6 +32,7 @@
 // to it as well, unless another program made it.
 #include "core/linefilepair.h"
 #include "core/observed.h"
+#include "karaoke/singalong.h"
 
 #include <QByteArray>
 #include <QString>
@@ -75,11 +76,14 @@ class CueStore {
   // never changed by saving.
   PairWriteResult saveCues(const QString& base);
 
-  // Runs on every tick. Shows the caption of the last cue whose frame equals
-  // positionText character for character. A matching frame without a caption
-  // (lists of unequal length) shows nothing new; no match leaves the shown
-  // caption in place. Scans every cue: the last match has to win.
+  // Runs on every tick. Shows the caption of the last cue, in time order,
+  // whose second is at or before the position's (singalong.h): the line being
+  // sung, also after a seek either way; "Karaoke" before the first cue. A
+  // position text that is no second leaves the shown caption in place.
   void lookupCaption(const QString& positionText);
+
+  // The cues in time order, sorted again only after the lists changed.
+  const QVector<SingCue>& cuesInTimeOrder();
 
   // Whether the lists changed since they were loaded or last saved.
   bool hasUnsavedChanges() const { return changed_; }
@@ -124,6 +128,8 @@ class CueStore {
 
   MainWindowState& state_;
   Signal replaced_;
+  QVector<SingCue> timeOrder_;
+  quint64 timeOrderRevisions_[3] = {~0ULL, ~0ULL, ~0ULL};
   bool changed_ = false;
   PairWriteResult lastFailure_;
   QTimer autosave_;

@@ -55,6 +55,17 @@ class MediaEngine {
   };
   virtual Tags tags() const { return {}; }
 
+  // Text drawn over the picture by the engine itself (ASS markup, 720 lines
+  // high), replacing what was there; clearOverlay takes it away. Engines
+  // without an on-screen display refuse.
+  virtual bool showOverlay(const QString& assText) {
+    (void)assText;
+    return false;
+  }
+  virtual bool clearOverlay() { return false; }
+  // Whether the open file has a picture to show.
+  virtual bool hasPicture() const { return false; }
+
   // The one notification: delivered from the event queue once a file given
   // to setFileName is open (or has failed to open), after playback stops and
   // after it went round to the restart point at the end of the file, never

@@ -602,6 +602,20 @@ void MpvEngine::postNotify() {
       this, [this] { notify(); }, Qt::QueuedConnection);
 }
 
+bool MpvEngine::showOverlay(const QString& assText) {
+  if (!mpv_) return false;
+  const QByteArray data = assText.toUtf8();
+  // Asynchronous: the window never waits for mpv's core to draw it.
+  const char* argv[] = {mpvcommand::kOsdOverlay, "1", mpvcommand::kOverlayAss, data.constData(), "0", "720", nullptr};
+  return mpv_command_async(mpv_, 0, argv) >= 0;
+}
+
+bool MpvEngine::clearOverlay() {
+  if (!mpv_) return false;
+  const char* argv[] = {mpvcommand::kOsdOverlay, "1", mpvcommand::kOverlayNone, "", nullptr};
+  return mpv_command_async(mpv_, 0, argv) >= 0;
+}
+
 bool MpvEngine::command(std::initializer_list<const char*> args) {
   std::vector<const char*> argv(args);
   argv.push_back(nullptr);

@@ -97,6 +97,9 @@ class MpvEngine : public QObject, public MediaEngine {
   bool closeEngine() override;
   // Read from mpv's metadata when the file opens.
   Tags tags() const override { return tags_; }
+  bool showOverlay(const QString& assText) override;
+  bool clearOverlay() override;
+  bool hasPicture() const override { return videoTrack_; }
 
  signals:
   void videoShownChanged(bool shown);

@@ -69,6 +69,10 @@ inline constexpr const char kStop[] = "stop";
 inline constexpr const char kSeek[] = "seek";
 inline constexpr const char kReplace[] = "replace";  // loadfile: drop what is loaded
 inline constexpr const char kAbsoluteExact[] = "absolute+exact";  // seek: to that time, to the frame
+// osd-overlay <id> <format> <data> <res_x> <res_y>: text of our own on the picture.
+inline constexpr const char kOsdOverlay[] = "osd-overlay";
+inline constexpr const char kOverlayAss[] = "ass-events";
+inline constexpr const char kOverlayNone[] = "none";
 }  // namespace mpvcommand
 
 }  // namespace tunorama

@@ -52,6 +52,9 @@ class WatchedEngine : public MediaEngine {
   unsigned long long filesGiven() const override { return engine_.filesGiven(); }
   bool lastOpenFailed() const override { return engine_.lastOpenFailed(); }
   Tags tags() const override { return engine_.tags(); }
+  bool showOverlay(const QString& assText) override { return engine_.showOverlay(assText); }
+  bool clearOverlay() override { return engine_.clearOverlay(); }
+  bool hasPicture() const override { return engine_.hasPicture(); }
 
  private:
   bool commanded(bool result, bool jumped = false);

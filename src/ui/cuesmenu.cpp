@@ -61,7 +61,7 @@ void addNextLineBox(QMainWindow& window, PlayerCore& core) {
 
 }  // namespace
 
-void buildCuesMenu(QMainWindow& window, PlayerCore& core) {
+void buildCuesMenu(QMainWindow& window, PlayerCore& core, std::function<void()> fullScreenLyrics) {
   MainWindowState& s = core.state;
   LyricAuthoring& lyrics = core.lyrics();
   QMenu* menu = window.menuBar()->addMenu(QStringLiteral("Cues"));
@@ -104,6 +104,10 @@ void buildCuesMenu(QMainWindow& window, PlayerCore& core) {
   menu->addSeparator();
   entry("playcue", QStringLiteral("Play From Cue"), [&core] { core.playFromCue(core.state.selectedCue); },
         {K(Qt::CTRL | Qt::Key_Return), K(Qt::CTRL | Qt::Key_Enter)});
+  if (fullScreenLyrics) {
+    menu->addSeparator();
+    entry("lyricsfullscreen", QStringLiteral("Full Screen Lyrics"), std::move(fullScreenLyrics), {K(Qt::Key_F11)});
+  }
 
   // The menu's title and its items carry their captions as accessible names.
   for (QAction* a : menu->actions()) {

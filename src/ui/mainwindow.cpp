@@ -20,7 +20,9 @@
 #include "ui/welcomedialog.h"
 #include "ui/loadlyricsdialog.h"
 #include "ui/cuesmenu.h"
+#include "ui/playerbox.h"
 #include "ui/playlistdrop.h"
+#include "ui/singview.h"
 #include "ui/windowheight.h"
 #include "ui/windowlayout.h"
 
@@ -113,7 +115,19 @@ MainWindow::MainWindow(PlayerCore& core, Session& session, HelpOpener& help, QWi
 
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { delete lyricsWindow_.data(); }
+
+FullScreenLyrics* MainWindow::fullScreenLyrics() const { return lyricsWindow_.data(); }
+
+void MainWindow::toggleFullScreenLyrics() { tunorama::toggleFullScreenLyrics(core_.sing(), this, lyricsWindow_); }
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == video_ && event->type() == QEvent::MouseButtonDblClick && core_.state.karaokeMode) {
+    toggleFullScreenLyrics();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
 
 void MainWindow::buildControls(BoundControls& bound) {
   auto* c = new QWidget(this);
@@ -127,6 +141,17 @@ void MainWindow::buildControls(BoundControls& bound) {
   video_->setObjectName(QLatin1String(control::kVideo));
   video_->setGeometry(placeOf(control::kVideo));
   video_->setFocusPolicy(Qt::StrongFocus);
+  // The sing-along view fills the box while it has lyrics to show; a double
+  // click on the box opens them full screen.
+  auto* lyrics = new SingView(core_.sing(), SingView::Place::PlayerBox);
+  if (auto* box = qobject_cast<PlayerBox*>(video_)) {
+    box->addLyrics(lyrics);
+  } else {
+    lyrics->setParent(video_);
+    lyrics->setGeometry(video_->rect());
+    lyrics->pictureChanged();
+  }
+  video_->installEventFilter(this);
   // A line across the bottom of the player box for what the player has to
   // say ("Cannot play ..."), shown only while there is something to say.
   auto* message = bound.playerMessage = new QLabel(c);
@@ -334,7 +359,7 @@ void MainWindow::buildMenus(BoundControls& bound) {
   skins->setObjectName(QLatin1String(control::kSkinsMenu));
   entry(skins, control::kMenuDefaultSkin, QStringLiteral("Default"), {});
 
-  buildCuesMenu(*this, core_);
+  buildCuesMenu(*this, core_, [this] { toggleFullScreenLyrics(); });
 
   QMenu* help = bar->addMenu(QStringLiteral("Help"));
   help->setObjectName(QLatin1String(control::kHelpMenu));
@@ -458,6 +483,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     shutDownDone_ = true;
   }
   event->accept();
+  if (lyricsWindow_) lyricsWindow_->close();
   quitApplication();
 }
 

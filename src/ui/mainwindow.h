@@ -28,6 +28,7 @@ class Session;
 class HelpOpener;
 class DialogHost;
 class ShortcutGate;
+class FullScreenLyrics;
 
 // The controls the binding code shows the core's state in, as the building
 // code made them: the binding never looks a widget up by its name.
@@ -74,6 +75,9 @@ class MainWindow : public QMainWindow {
   void closeForLogout(QSessionManager& manager);
   // Redraws at once the lists whose contents changed since they were drawn.
   void flushLists();
+  // Full Screen Lyrics: opens the sing-along view full screen, or closes it.
+  void toggleFullScreenLyrics();
+  FullScreenLyrics* fullScreenLyrics() const;
 
   // Called for the end of the program; tests replace it (default: quit the
   // application).
@@ -83,6 +87,7 @@ class MainWindow : public QMainWindow {
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Each makes its part of the window and hands over the controls of it that
@@ -117,6 +122,7 @@ class MainWindow : public QMainWindow {
   QList<QWidget*> karaokePanel_;
   QList<std::function<void()>> flushers_;
   ShortcutGate* shortcutGate_ = nullptr;
+  QPointer<FullScreenLyrics> lyricsWindow_;
 };
 
 }  // namespace tunorama

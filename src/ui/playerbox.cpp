@@ -3,6 +3,7 @@
 
 #include "playback/mpvengine.h"
 #include "ui/neutraldisplay.h"
+#include "ui/singview.h"
 #include "ui/videowidget.h"
 
 #include <QOpenGLContext>
@@ -24,12 +25,22 @@ void PlayerBox::pictureNeeded() {
   video_ = new VideoWidget(engine_, this);
   video_->setGeometry(rect());
   video_->show();
+  if (lyrics_) lyrics_->raise();
   neutral_->hide();
+}
+
+void PlayerBox::addLyrics(SingView* view) {
+  lyrics_ = view;
+  view->setParent(this);
+  view->setGeometry(rect());
+  connect(&engine_, &MpvEngine::videoTrackChanged, view, [view] { view->pictureChanged(); });
+  view->pictureChanged();
 }
 
 void PlayerBox::resizeEvent(QResizeEvent*) {
   neutral_->setGeometry(rect());
   if (video_) video_->setGeometry(rect());
+  if (lyrics_) lyrics_->setGeometry(rect());
 }
 
 QWidget* makeVideoBox(MpvEngine& engine) {

@@ -5,6 +5,7 @@
 namespace tunorama {
 
 class MpvEngine;
+class SingView;
 class VideoWidget;
 
 // The player box: the neutral display until a file with a picture opens, and
@@ -18,6 +19,9 @@ class PlayerBox : public QWidget {
   // The video display, once a picture has needed one; null before and
   // where no OpenGL context can be had.
   VideoWidget* video() const { return video_; }
+  // Takes the sing-along view: it fills the box, above the picture and the
+  // neutral display, and hears when a picture comes or goes.
+  void addLyrics(SingView* view);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -28,6 +32,7 @@ class PlayerBox : public QWidget {
   MpvEngine& engine_;
   QWidget* neutral_;
   VideoWidget* video_ = nullptr;
+  SingView* lyrics_ = nullptr;
   bool triedOpenGL_ = false;
 };
 

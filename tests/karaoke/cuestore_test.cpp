@@ -298,7 +298,7 @@ struct LookupCase {
 
 class CaptionLookupTest : public CueStoreTest, public ::testing::WithParamInterface<LookupCase> {};
 
-TEST_P(CaptionLookupTest, ShowsTheLastExactMatch) {
+TEST_P(CaptionLookupTest, ShowsTheLineOfTheLastCueAtOrBeforeThePosition) {
   const LookupCase& c = GetParam();
   setCues(c.frames, c.captions);
   for (const auto& [position, shown] : c.ticks) {
@@ -311,19 +311,20 @@ TEST_P(CaptionLookupTest, ShowsTheLastExactMatch) {
 INSTANTIATE_TEST_SUITE_P(
     Ticks, CaptionLookupTest,
     ::testing::Values(
-        LookupCase{"FramesMatchAsTextNeverAsNumbers",
+        // Only a frame of plain digits is a second.
+        LookupCase{"FramesThatAreNoSecondNeverShow",
                    {"05", "5.0", " 5", "5 ", "5"},
                    {"zero-five", "five-point-oh", "blank-five", "five-blank", "five"},
-                   {{"5", "five"}, {"05", "zero-five"}, {"5", "five"}, {"6", "five"}}},
-        LookupCase{"NoMatchLeavesKaraoke",
+                   {{"4", "Karaoke"}, {"5", "five"}, {"6", "five"}, {"x", "five"}}},
+        LookupCase{"NoCueLeavesKaraoke",
                    {"05", "5.0", " 5"},
                    {"a", "b", "c"},
                    {{"5", "Karaoke"}, {"", "Karaoke"}}},
-        LookupCase{"LastOfTwoMatchesWins",
+        LookupCase{"LastOfTwoCuesOfOneSecondWins",
                    {"3", "4", "3"},
                    {"first", "other", "second"},
-                   {{"3", "second"}}},
-        LookupCase{"KaraokeUntilTheFirstMatchThenKept",
+                   {{"3", "second"}, {"4", "other"}}},
+        LookupCase{"KaraokeUntilTheFirstCueThenKept",
                    {"2", "4"},
                    {"two", "four"},
                    {{"0", "Karaoke"},
@@ -333,13 +334,35 @@ INSTANTIATE_TEST_SUITE_P(
                     {"4", "four"},
                     {"5", "four"},
                     {"2", "two"}}},
+        // A seek either way shows the line of the new place at once.
+        LookupCase{"SeeksBothWays",
+                   {"2", "4", "8"},
+                   {"two", "four", "eight"},
+                   {{"9", "eight"}, {"3", "two"}, {"1", "Karaoke"}, {"5", "four"}, {"0", "Karaoke"}}},
+        LookupCase{"ListsOutOfTimeOrderGoByTime",
+                   {"8", "2", "4"},
+                   {"eight", "two", "four"},
+                   {{"3", "two"}, {"4", "four"}, {"7", "four"}, {"8", "eight"}}},
         LookupCase{"EmptyListsDoNothing", {}, {}, {{"0", "Karaoke"}}},
-        LookupCase{"MatchingFrameWithoutCaptionLeavesTheDisplay",
+        LookupCase{"FramesPastTheLastCaptionNeverShow",
                    {"1", "2", "1"},
                    {"one"},
-                   {{"2", "Karaoke"}, {"1", "one"}, {"2", "one"}}},
+                   {{"0", "Karaoke"}, {"2", "one"}, {"1", "one"}}},
         LookupCase{"EmptyCaptionIsShown", {"1", "2"}, {"one", ""}, {{"1", "one"}, {"2", ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Precise times order the cues and give their second; other cues replacing
+// the lists bring back "Karaoke".
+TEST_F(CueStoreTest, PreciseTimesAndReplacedLists) {
+  setCues({QStringLiteral("3"), QStringLiteral("2")}, {QStringLiteral("late"), QStringLiteral("early")});
+  state.cueTimes.assign({QStringLiteral("260"), QStringLiteral("240")});
+  cues.lookupCaption(QStringLiteral("2"));
+  EXPECT_EQ(state.captionDisplay.get(), QStringLiteral("early"));
+  cues.lookupCaption(QStringLiteral("3"));
+  EXPECT_EQ(state.captionDisplay.get(), QStringLiteral("late"));
+  cues.loadCues(QStringLiteral("none.krk"));  // no such files: the lists empty
+  EXPECT_EQ(state.captionDisplay.get(), QStringLiteral("Karaoke"));
+}
 
 TEST_F(CueStoreTest, LookupOfAnUnchangedCaptionRaisesNoChange) {
   setCues({QStringLiteral("1"), QStringLiteral("1")}, {QStringLiteral("a"), QStringLiteral("b")});

@@ -516,3 +516,58 @@ TEST(RealPlayback, PlayFromACueStartsTwoSecondsBeforeIt) {
   ASSERT_TRUE(runUntil([&] { return p.s().captionDisplay.get() == "the line"; }));
   EXPECT_GE(*p.engine->getPosition(), 6.4);
 }
+
+// The blue line shows the line of the place that plays, through the user's
+// commands: a seek back shows the earlier line at once, a seek forward the
+// later one, a seek before the first cue and a stop show "Karaoke", and the
+// next song shows "Karaoke" until its own first line, never the last song's.
+TEST(RealPlayback, BlueLineFollowsSeeksStopsAndTrackChanges) {
+  const auto a = cachedMedia("wav", 20.0);
+  const auto b = cachedMedia("au", 20.0);
+  ASSERT_TRUE(a && b);
+  TempDir dir(true);
+  const QString baseA = CueStore::baseFor(QFileInfo(*a).fileName());
+  const QString baseB = CueStore::baseFor(QFileInfo(*b).fileName());
+  ASSERT_TRUE(writeBytes(baseA + "1", "1\r\n3\r\n"));
+  ASSERT_TRUE(writeBytes(baseA + "2", "a one\r\na three\r\n"));
+  ASSERT_TRUE(writeBytes(baseB + "1", "2\r\n"));
+  ASSERT_TRUE(writeBytes(baseB + "2", "b two\r\n"));
+  Player p(TickScheduler::Mode::Deadlines);
+  p.s().lrcBesideSongs = false;
+  p.s().clickToPlay = false;
+  p.add(*a);
+  p.add(*b);
+  p.s().karaokeMode = true;
+  p.s().selectedTrack.set(0);
+  ASSERT_EQ(p.s().cueCaptions.items(), (QStringList{"a one", "a three"}));
+  p.core->transport().playCurrent();
+  const QString& shown = p.s().captionDisplay.get();
+  auto shows = [&](const char* line) { return runUntil([&] { return shown == QLatin1String(line); }); };
+  auto seekTo = [&](int second) {
+    p.s().progress.set(second);
+    p.core->tick().seekFromProgress();
+  };
+  ASSERT_TRUE(shows("a three"));
+
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    const char* line;
+  } rows[] = {
+      {"a seek back to 2 s", [&] { seekTo(2); }, "a one"},
+      {"a seek forward to 5 s", [&] { seekTo(5); }, "a three"},
+      {"a seek back to 0 s", [&] { seekTo(0); }, "Karaoke"},
+      {"playing on", [] {}, "a three"},
+      {"Stop", [&] { p.core->transport().stopPlayback(); }, "Karaoke"},
+      {"Play", [&] { p.core->transport().playCurrent(); }, "a three"},
+      {"Next Track", [&] { p.core->transport().nextTrack(); }, "Karaoke"},
+      {"playing the next song", [] {}, "b two"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    row.act();
+    EXPECT_TRUE(shows(row.line)) << "shows \"" << shown.toStdString() << "\" at " << p.s().positionText.get().toStdString();
+  }
+  // The lists are the next song's own.
+  EXPECT_EQ(p.s().cueCaptions.items(), (QStringList{"b two"}));
+}

@@ -23,6 +23,8 @@ class FakeEngine : public MediaEngine {
   bool muted = false;
   int pendingNotifications = 0;
   Tags fileTags;  // what tags() reports for every file
+  bool picture = false;  // what hasPicture() reports
+  QString overlay;       // the text over the picture; empty when cleared
 
   int count(const QString& call) const { return int(calls.count(call)); }
   int countPrefix(const QString& prefix) const;
@@ -48,6 +50,15 @@ class FakeEngine : public MediaEngine {
   bool setRearmValue(int v) override;
   bool closeEngine() override;
   Tags tags() const override { return fileTags; }
+  bool showOverlay(const QString& assText) override {
+    overlay = assText;
+    return true;
+  }
+  bool clearOverlay() override {
+    overlay.clear();
+    return true;
+  }
+  bool hasPicture() const override { return picture; }
 
  private:
   bool record(const QString& op, const QString& args = QString());

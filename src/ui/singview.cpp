@@ -1,0 +1,354 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/singview.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace tunorama {
+namespace {
+
+// Light on dark, readable from across a room, with one accent colour.
+const QColor kBackground(16, 18, 24);
+const QColor kLight(236, 236, 240);
+const QColor kDim(120, 124, 138);
+const QColor kAccent(255, 200, 61);
+
+QString phaseWords(SingFrame::Phase phase) {
+  switch (phase) {
+    case SingFrame::Phase::Coming:
+      return QStringLiteral("Coming up");
+    case SingFrame::Phase::Singing:
+      return QStringLiteral("Now");
+    case SingFrame::Phase::Fading:
+    case SingFrame::Phase::Done:
+      return QStringLiteral("Ended");
+    case SingFrame::Phase::Empty:
+      break;
+  }
+  return QStringLiteral("No lyrics");
+}
+
+// The view tells screen readers the line being sung as its value.
+class SingViewAccessible : public QAccessibleWidget {
+ public:
+  explicit SingViewAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+  QString text(QAccessible::Text t) const override {
+    const auto* view = static_cast<const SingView*>(widget());
+    if (t == QAccessible::Value) return view->currentLine();
+    if (t == QAccessible::Description) return phaseWords(view->phase());
+    return QAccessibleWidget::text(t);
+  }
+};
+
+QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
+  if (className == QLatin1String(SingView::staticMetaObject.className()) && object && object->isWidgetType())
+    return new SingViewAccessible(static_cast<QWidget*>(object));
+  return nullptr;
+}
+
+// At most 30 wipe steps a second, and no more than the screen shows.
+int wipeInterval(const QScreen* screen) {
+  double hz = 30.0;
+  if (screen && screen->refreshRate() >= 1.0) hz = std::min(hz, screen->refreshRate());
+  return int(std::ceil(1000.0 / hz));
+}
+
+// A line broken into rows at its blanks to fit the width (a word wider than
+// the width gets a row of its own).
+QStringList wrapped(const QString& line, const QFontMetricsF& fm, double width) {
+  QStringList rows;
+  QString row;
+  for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString longer = row.isEmpty() ? word : row + QLatin1Char(' ') + word;
+    if (!row.isEmpty() && fm.horizontalAdvance(longer) > width) {
+      rows << row;
+      row = word;
+    } else {
+      row = longer;
+    }
+  }
+  if (!row.isEmpty() || rows.isEmpty()) rows << row;
+  return rows;
+}
+
+struct Block {
+  QStringList rows;
+  QFont font;
+  QColor colour;
+  double rowHeight = 0;
+  bool wiped = false;
+};
+
+}  // namespace
+
+SingView::SingView(SingAlong& sing, Place place, QWidget* parent) : QWidget(parent), sing_(sing), place_(place) {
+  static const bool installed = [] {
+    QAccessible::installFactory(accessibleFor);
+    return true;
+  }();
+  (void)installed;
+  setObjectName(QStringLiteral("lyricsview"));
+  setAccessibleName(QStringLiteral("Lyrics"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  wipe_.setTimerType(Qt::PreciseTimer);
+  wipe_.setInterval(wipeInterval(QGuiApplication::primaryScreen()));
+  connect(&wipe_, &QTimer::timeout, this, [this] { refresh(); });
+  subscription_ = sing_.subscribe(this, [this] { refresh(); });
+  if (place_ == Place::PlayerBox) hide();
+  refresh();
+}
+
+SingView::~SingView() { subscription_.cancel(); }
+
+void SingView::pictureChanged() { refresh(); }
+
+void SingView::refresh() {
+  if (place_ == Place::PlayerBox) {
+    const bool wanted = sing_.wanted() && !sing_.picture();
+    if (wanted == isHidden()) setVisible(wanted);
+  }
+  const SingFrame f = sing_.frameNow();
+  const bool lineChanged = f.current != frame_.current || f.phase != frame_.phase || f.index != frame_.index;
+  const bool layoutChanged = lineChanged || f.previous != frame_.previous || f.next != frame_.next;
+  const SingFrame old = std::exchange(frame_, f);
+  if (lineChanged) {
+    QAccessibleValueChangeEvent event(this, frame_.current);
+    QAccessible::updateAccessibility(&event);
+  }
+  if (layoutChanged) cacheValid_ = false;
+  if (isVisible()) {
+    // Only what changed is drawn again: while a line is sung, the strip the
+    // wipe moved over.
+    if (layoutChanged) {
+      update();
+    } else if (f.opacity != old.opacity) {
+      update();
+    } else if (f.wipe != old.wipe && cacheValid_) {
+      QRegion strip;
+      const QVector<QRectF> before = sungRects(old.wipe), after = sungRects(f.wipe);
+      for (int i = 0; i < after.size(); ++i) {
+        const QRectF& a = before[i];
+        const QRectF& b = after[i];
+        const double from = std::min(a.right(), b.right()), to = std::max(a.right(), b.right());
+        if (to > from) strip += QRectF(from, b.top(), to - from, b.height()).toAlignedRect().adjusted(-1, 0, 1, 0);
+      }
+      if (!strip.isEmpty()) update(strip);
+    }
+  }
+  followTimer();
+}
+
+QVector<QRectF> SingView::sungRects(double wipe) const {
+  double total = 0;
+  for (const QRectF& r : currentRows_) total += r.width();
+  double left = std::clamp(wipe, 0.0, 1.0) * total;
+  QVector<QRectF> out;
+  for (const QRectF& r : currentRows_) {
+    out << QRectF(r.x(), r.y(), std::clamp(left, 0.0, r.width()), r.height());
+    left -= r.width();
+  }
+  return out;
+}
+
+void SingView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  cacheValid_ = false;
+}
+
+void SingView::followTimer() {
+  const bool moving = frame_.phase == SingFrame::Phase::Coming || frame_.phase == SingFrame::Phase::Singing ||
+                      frame_.phase == SingFrame::Phase::Fading;
+  // A minimised window shows nothing either.
+  const bool run = isVisible() && !window()->isMinimized() && moving && sing_.playing();
+  if (run == wipe_.isActive()) return;
+  if (run) {
+    wipe_.setInterval(wipeInterval(screen()));
+    wipe_.start();
+  } else {
+    wipe_.stop();
+  }
+}
+
+void SingView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (watchedWindow_ != window()) {
+    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = window();
+    watchedWindow_->installEventFilter(this);
+  }
+  refresh();
+}
+
+bool SingView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange) followTimer();
+  return QWidget::eventFilter(watched, event);
+}
+
+void SingView::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  followTimer();
+}
+
+void SingView::mouseDoubleClickEvent(QMouseEvent* event) {
+  // In the box the double click goes on to the box, whose window answers it.
+  if (place_ == Place::PlayerBox) {
+    event->ignore();
+    return;
+  }
+  emit doubleClicked();
+}
+
+void SingView::drawLines(QPainter& p, bool sung) {
+  p.fillRect(rect(), kBackground);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  const double margin = std::max(8.0, width() * 0.05);
+  const double textWidth = std::max(10.0, width() - 2 * margin);
+  // Scaled to the height, and to the width for a narrow box.
+  const double big = std::max(10.0, std::min(height() * (place_ == Place::FullScreen ? 0.10 : 0.13),
+                                              width() * 0.075));
+  auto fontOf = [](double px, bool bold) {
+    QFont f = QGuiApplication::font();
+    f.setPixelSize(std::max(6, int(px)));
+    f.setBold(bold);
+    return f;
+  };
+  if (frame_.phase == SingFrame::Phase::Empty) {
+    p.setFont(fontOf(big * 0.5, false));
+    p.setPen(kDim);
+    p.drawText(rect(), Qt::AlignCenter, QStringLiteral("No lyrics"));
+    return;
+  }
+  QVector<Block> blocks;
+  auto add = [&](const QString& text, double px, bool bold, const QColor& colour, bool wiped) {
+    Block b;
+    b.font = fontOf(px, bold);
+    const QFontMetricsF fm(b.font);
+    b.rows = wrapped(text, fm, textWidth);
+    b.colour = colour;
+    b.rowHeight = fm.lineSpacing();
+    b.wiped = wiped;
+    blocks << b;
+  };
+  currentRows_.clear();
+  const bool coming = frame_.phase == SingFrame::Phase::Coming;
+  if (coming) {
+    add(QStringLiteral("\u266A coming up"), big * 0.4, false, kAccent, false);
+  } else {
+    add(frame_.previous, big * 0.55, false, kDim, false);
+  }
+  add(frame_.current, big, true, kLight, !coming);
+  for (const QString& line : frame_.next) add(line, big * 0.55, false, kDim, false);
+
+  double total = 0;
+  for (const Block& b : blocks) total += b.rows.size() * b.rowHeight;
+  const double gap = big * 0.35;
+  total += gap * (blocks.size() - 1);
+  double y = std::max(0.0, (height() - total) / 2);
+  for (const Block& b : blocks) {
+    p.setFont(b.font);
+    const QFontMetricsF fm(b.font);
+    for (const QString& row : b.rows) {
+      const double w = fm.horizontalAdvance(row);
+      const QRectF box((this->width() - w) / 2, y, w, b.rowHeight);
+      p.setPen(b.wiped && sung ? kAccent : b.colour);
+      p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, row);
+      if (b.wiped) currentRows_ << box;
+      y += b.rowHeight;
+    }
+    y += gap;
+  }
+}
+
+void SingView::paintEvent(QPaintEvent* event) {
+  const qreal ratio = devicePixelRatioF();
+  if (!cacheValid_ || base_.size() != size() * ratio) {
+    // Two pictures of the lines: as they stand, and with the current line
+    // all sung; a wipe step copies a strip of the second over the first.
+    for (auto [pixmap, sung] : {std::pair{&base_, false}, std::pair{&sung_, true}}) {
+      *pixmap = QPixmap(size() * ratio);
+      pixmap->setDevicePixelRatio(ratio);
+      QPainter p(pixmap);
+      drawLines(p, sung);
+    }
+    cacheValid_ = true;
+  }
+  QPainter p(this);
+  const QRect area = event->rect();
+  auto copy = [&](const QPixmap& from, const QRect& r) {
+    p.drawPixmap(r, from, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+  };
+  if (frame_.opacity < 1.0) {
+    p.fillRect(area, kBackground);
+    p.setOpacity(frame_.opacity);
+  }
+  copy(base_, area);
+  for (const QRectF& r : sungRects(frame_.wipe)) {
+    const QRect part = r.toAlignedRect().intersected(area);
+    if (!part.isEmpty()) copy(sung_, part);
+  }
+}
+
+FullScreenLyrics::FullScreenLyrics(SingAlong& sing, QScreen* screen)
+    : QWidget(nullptr, Qt::Window), view_(new SingView(sing, SingView::Place::FullScreen, this)) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(QStringLiteral("fullscreenlyrics"));
+  setWindowTitle(QStringLiteral("Tunorama Lyrics"));
+  setAccessibleName(QStringLiteral("Full Screen Lyrics"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view_);
+  connect(view_, &SingView::doubleClicked, this, &QWidget::close);
+  if (screen) {
+    setScreen(screen);
+    setGeometry(screen->geometry());
+  }
+  setCursor(Qt::BlankCursor);
+}
+
+void FullScreenLyrics::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_F11) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+FullScreenLyrics* toggleFullScreenLyrics(SingAlong& sing, QWidget* mainWindow, QPointer<FullScreenLyrics>& open) {
+  if (open) {
+    open->close();
+    return nullptr;
+  }
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  QScreen* chosen = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen();
+  if (screens.size() > 1) {
+    QStringList names;
+    int suggested = -1;
+    for (int i = 0; i < screens.size(); ++i) {
+      const QRect g = screens[i]->geometry();
+      names << QStringLiteral("%1 (%2 x %3)").arg(screens[i]->name()).arg(g.width()).arg(g.height());
+      if (suggested < 0 && screens[i] != chosen) suggested = i;
+    }
+    bool ok = false;
+    const QString picked = QInputDialog::getItem(mainWindow, QStringLiteral("Full Screen Lyrics"),
+                                                 QStringLiteral("Show the lyrics on:"), names, std::max(0, suggested), false, &ok);
+    if (!ok) return nullptr;
+    chosen = screens.value(int(names.indexOf(picked)), chosen);
+  }
+  open = new FullScreenLyrics(sing, chosen);
+  open->showFullScreen();
+  open->activateWindow();
+  return open;
+}
+
+}  // namespace tunorama

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The sing-along view: the lyrics large, the current line wiped in the accent
+// colour as it is sung, the previous line dimmed above it and the next two
+// below. It shows the core's SingAlong and holds no behaviour of its own; its
+// one timer moves the wipe, only while playing and while the view can be
+// seen, at most 30 times a second and never faster than the screen.
+//
+// In the player box it shows itself while karaoke mode is on, the lists hold
+// cues and the open file has no picture; over a picture the engine draws the
+// lines. Alone it fills a full-screen window (FullScreenLyrics).
+#include "core/observed.h"
+#include "karaoke/singalong.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class QScreen;
+
+namespace tunorama {
+
+class SingView : public QWidget {
+  Q_OBJECT
+ public:
+  enum class Place { PlayerBox, FullScreen };
+  SingView(SingAlong& sing, Place place, QWidget* parent = nullptr);
+  ~SingView() override;
+
+  // What the accessible text says: the current line (the first line while
+  // it is coming).
+  const QString& currentLine() const { return frame_.current; }
+  SingFrame::Phase phase() const { return frame_.phase; }
+  bool wipeRunning() const { return wipe_.isActive(); }
+  int wipeIntervalMs() const { return wipe_.interval(); }
+
+  // The picture came or went (the player box tells).
+  void pictureChanged();
+
+ signals:
+  // A double click: the box asks for the full-screen view, the full-screen
+  // view to be left.
+  void doubleClicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  // The window it is in: minimised, the wipe stops.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void refresh();
+  void followTimer();
+  // Lays the lines out and draws them, the current one in the accent colour
+  // when sung; notes the current line's rows.
+  void drawLines(QPainter& p, bool sung);
+  // The sung part of each row of the current line at that wipe.
+  QVector<QRectF> sungRects(double wipe) const;
+
+  SingAlong& sing_;
+  Place place_;
+  SingFrame frame_;
+  QTimer wipe_;
+  QPixmap base_;
+  QPixmap sung_;
+  QVector<QRectF> currentRows_;
+  bool cacheValid_ = false;
+  QPointer<QWidget> watchedWindow_;
+  Subscription subscription_;
+};
+
+// The view alone, full screen on one screen; Escape, F11 or a double click
+// leaves it (the window closes and is deleted).
+class FullScreenLyrics : public QWidget {
+  Q_OBJECT
+ public:
+  FullScreenLyrics(SingAlong& sing, QScreen* screen);
+  SingView* view() const { return view_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  SingView* view_;
+};
+
+// Opens the full-screen view, or closes the one open. With several screens
+// the user picks one (a screen the main window is not on is offered first).
+// Returns the window opened, or null.
+FullScreenLyrics* toggleFullScreenLyrics(SingAlong& sing, QWidget* mainWindow, QPointer<FullScreenLyrics>& open);
+
+}  // namespace tunorama
