@@ -66,6 +66,11 @@ TUNORAMA_FORWARD(mpvLibrary, MPV_ERROR_UNINITIALIZED, int, mpv_set_option_string
                  (mpv_handle * ctx, const char* name, const char* data), (ctx, name, data))
 TUNORAMA_FORWARD(mpvLibrary, MPV_ERROR_UNINITIALIZED, int, mpv_command, (mpv_handle * ctx, const char** args),
                  (ctx, args))
+TUNORAMA_FORWARD(mpvLibrary, MPV_ERROR_UNINITIALIZED, int, mpv_command_async,
+                 (mpv_handle * ctx, uint64_t reply_userdata, const char** args), (ctx, reply_userdata, args))
+TUNORAMA_FORWARD(mpvLibrary, MPV_ERROR_UNINITIALIZED, int, mpv_set_property_async,
+                 (mpv_handle * ctx, uint64_t reply_userdata, const char* name, mpv_format format, void* data),
+                 (ctx, reply_userdata, name, format, data))
 TUNORAMA_FORWARD(mpvLibrary, MPV_ERROR_UNINITIALIZED, int, mpv_command_ret,
                  (mpv_handle * ctx, const char** args, mpv_node* result), (ctx, args, result))
 TUNORAMA_FORWARD(mpvLibrary, MPV_ERROR_UNINITIALIZED, int, mpv_set_property,
