@@ -12,6 +12,8 @@
 // made while a frame is due costs at most the video output's own timeout
 // instead of freezing both threads for good. Painting itself never calls the
 // core: whether a picture shows comes from the engine's observed state.
+#include "ui/videoview.h"
+
 #include <QMetaObject>
 #include <QOpenGLWidget>
 
@@ -22,18 +24,17 @@ namespace tunorama {
 
 class MpvEngine;
 
-class VideoWidget : public QOpenGLWidget {
+class VideoWidget : public QOpenGLWidget, public VideoView {
   Q_OBJECT
  public:
   explicit VideoWidget(MpvEngine& engine, QWidget* parent = nullptr);
   ~VideoWidget() override;
 
+  QWidget* widget() override { return this; }
   // Whether mpv renders into this widget (an OpenGL context was had).
-  bool rendersVideo() const { return render_ != nullptr; }
-  // Video frames drawn so far.
-  int framesRendered() const { return frames_; }
-  // Whether the last paint drew a video frame (else the neutral display).
-  bool pictureOnScreen() const { return pictureOnScreen_; }
+  bool rendersVideo() const override { return render_ != nullptr; }
+  int framesShown() const override { return frames_; }
+  bool pictureOnScreen() const override { return pictureOnScreen_; }
 
  protected:
   void initializeGL() override;
