@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The player box: the engine's video drawn through mpv's render API into an
-// OpenGL widget, or a quiet neutral display whenever the open file has no
-// picture and where no OpenGL context can be had (the offscreen platform, a
-// bare X server).
+// The engine's video drawn through mpv's OpenGL render API into an OpenGL
+// widget (TUNORAMA_VIDEO=glwidget; see PlayerBox), or the neutral display
+// whenever the open file has no picture. Putting it into a shown window
+// makes Qt re-create the top level with an OpenGL surface.
 //
 // The GUI thread is mpv's render thread here, and it also makes synchronous
 // calls into mpv's core (opening a file, setting properties). The render
