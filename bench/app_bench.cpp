@@ -6,7 +6,9 @@
 //                            that lastdir.ini and lastfile.ini name, and exits
 //                            once the main window is shown and idle
 //   app_bench --play FILE    starts the program, plays FILE to its end through
-//                            the real engine (null audio) and exits
+//                            the real engine (null audio) and exits, printing
+//                            whether the top level's native window changed
+//                            meanwhile and how many video frames were shown
 //   app_bench --sing FILE    the same in karaoke mode with cues every 1.5 s
 //                            (written beside it in the working directory), so
 //                            the sing-along view shows and wipes its lines
@@ -24,7 +26,9 @@
 #include "karaoke/cuetimes.h"
 #include "playback/mediaengine.h"
 #include "shell/application.h"
+#include "ui/controlnames.h"
 #include "ui/mainwindow.h"
+#include "ui/playerbox.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -105,13 +109,19 @@ int main(int argc, char** argv) {
       core.state.trackNames.append(file.fileName());
       core.state.trackDirs.append(file.absolutePath() + QLatin1Char('/'));
       core.state.clickToPlay = false;
+      const WId before = w.winId();
       core.transport().playCurrent();
       auto* watch = new QTimer(&w);
       auto started = std::make_shared<bool>(false);
-      QObject::connect(watch, &QTimer::timeout, [&core, started] {
+      QObject::connect(watch, &QTimer::timeout, [&w, &core, started, before] {
         const PlayState s = core.engine().getPlayState().value_or(PlayState::Stopped);
         if (s == PlayState::Playing) *started = true;
-        if (*started && s == PlayState::Stopped) QCoreApplication::exit(0);
+        if (*started && s == PlayState::Stopped) {
+          const auto* box = w.findChild<PlayerBox*>(QLatin1String(control::kVideo));
+          std::printf("top level re-created: %s; frames shown: %d\n", w.winId() == before ? "no" : "yes",
+                      box ? box->framesShown() : 0);
+          QCoreApplication::exit(0);
+        }
       });
       watch->start(250);
     };

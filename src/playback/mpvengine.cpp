@@ -578,7 +578,17 @@ bool MpvEngine::setRenderApiVideo(bool on) {
     options_.renderApiVideo = on;  // the video output mpv is made with
     return !failed();
   }
-  return mpv_set_property_string(mpv_, mpvproperty::kVo, on ? "libmpv" : "null") >= 0;
+  // Changing the video output re-creates it on mpv's core, which takes a
+  // while: queued, not waited for. Later requests run after it.
+  const char* vo = on ? "libmpv" : "null";
+  return mpv_set_property_async(mpv_, 0, mpvproperty::kVo, MPV_FORMAT_STRING, &vo) >= 0;
+}
+
+bool MpvEngine::setWindowVideo(int64_t windowId) {
+  if (!mpv_) return false;
+  if (windowId && mpv_set_property(mpv_, mpvproperty::kWid, MPV_FORMAT_INT64, &windowId) < 0) return false;
+  const char* vo = windowId ? "x11" : "null";
+  return mpv_set_property_async(mpv_, 0, mpvproperty::kVo, MPV_FORMAT_STRING, &vo) >= 0;
 }
 
 bool MpvEngine::closeEngine() {

@@ -67,6 +67,9 @@ class MpvEngine : public QObject, public MediaEngine {
   mpv_handle* handle() const { return mpv_; }
   // Sends video to an mpv render context (true) or decodes it to nothing.
   bool setRenderApiVideo(bool on);
+  // Lets mpv's own X11 video output draw into that native window (0: video
+  // is decoded to nothing again).
+  bool setWindowVideo(int64_t windowId);
   // Whether the open file's picture is being shown (mpv's video output is
   // configured); kept from an observed property, so it costs no call to mpv.
   bool videoShown() const { return videoShown_; }

@@ -55,6 +55,7 @@ inline constexpr const char kSpeed[] = "speed";
 inline constexpr const char kVolume[] = "volume";
 inline constexpr const char kMute[] = "mute";
 inline constexpr const char kVo[] = "vo";
+inline constexpr const char kWid[] = "wid";
 inline constexpr const char kFileFormat[] = "file-format";
 inline constexpr const char kPlaylistCount[] = "playlist-count";
 inline constexpr const char kMetadata[] = "metadata";

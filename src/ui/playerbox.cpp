@@ -2,29 +2,64 @@
 #include "ui/playerbox.h"
 
 #include "playback/mpvengine.h"
+#include "ui/glvideowindow.h"
 #include "ui/neutraldisplay.h"
 #include "ui/singview.h"
+#include "ui/softwarevideo.h"
 #include "ui/videowidget.h"
 
+#include <QGuiApplication>
 #include <QOpenGLContext>
 
 namespace tunorama {
+namespace {
+
+bool openGLAvailable() {
+  QOpenGLContext probe;
+  return probe.create();
+}
+
+VideoView* makeSurface(MpvEngine& engine, QWidget* parent) {
+  const QString kind = qEnvironmentVariable("TUNORAMA_VIDEO");
+  if (kind == u"glwidget") return openGLAvailable() ? new VideoWidget(engine, parent) : nullptr;
+  if (kind == u"glwindow") return openGLAvailable() ? new GlVideoWindow(engine, parent) : nullptr;
+  if (kind == u"mpvwindow")
+    return QGuiApplication::platformName() == u"xcb" ? new MpvVideoWindow(engine, parent) : nullptr;
+  auto* view = new SoftwareVideo(engine, parent);
+  if (view->rendersVideo()) return view;
+  delete view;
+  return nullptr;
+}
+
+}  // namespace
 
 PlayerBox::PlayerBox(MpvEngine& engine, QWidget* parent)
     : QWidget(parent), engine_(engine), neutral_(new NeutralDisplay(this)) {
-  connect(&engine_, &MpvEngine::videoTrackChanged, this, [this](bool hasVideo) {
-    if (hasVideo) pictureNeeded();
-  });
+  // Queued: the engine reports the track while it opens the file, and the
+  // surface is made once that open has returned to the event loop.
+  connect(
+      &engine_, &MpvEngine::videoTrackChanged, this,
+      [this](bool hasVideo) {
+        if (hasVideo) pictureNeeded();
+      },
+      Qt::QueuedConnection);
+}
+
+int PlayerBox::framesShown() const {
+  return video_ ? video_->framesShown() : 0;
+}
+
+bool PlayerBox::pictureOnScreen() const {
+  return video_ && video_->pictureOnScreen();
 }
 
 void PlayerBox::pictureNeeded() {
-  if (triedOpenGL_) return;
-  triedOpenGL_ = true;
-  QOpenGLContext probe;
-  if (!probe.create()) return;
-  video_ = new VideoWidget(engine_, this);
-  video_->setGeometry(rect());
-  video_->show();
+  if (tried_) return;
+  tried_ = true;
+  video_ = makeSurface(engine_, this);
+  if (!video_) return;
+  video_->widget()->setGeometry(rect());
+  video_->widget()->show();
   if (lyrics_) lyrics_->raise();
   neutral_->hide();
 }
@@ -39,7 +74,7 @@ void PlayerBox::addLyrics(SingView* view) {
 
 void PlayerBox::resizeEvent(QResizeEvent*) {
   neutral_->setGeometry(rect());
-  if (video_) video_->setGeometry(rect());
+  if (video_) video_->widget()->setGeometry(rect());
   if (lyrics_) lyrics_->setGeometry(rect());
 }
 

@@ -62,7 +62,10 @@ void VideoWidget::initializeGL() {
 // Called by mpv on any of its threads: only post a repaint to ours.
 void VideoWidget::onUpdate(void* self) {
   QMetaObject::invokeMethod(static_cast<VideoWidget*>(self), [w = static_cast<VideoWidget*>(self)] {
-    if (w->render_ && (mpv_render_context_update(w->render_) & MPV_RENDER_UPDATE_FRAME)) w->update();
+    if (!w->render_) return;
+    // mpv may touch its GL objects here: with this widget's context current.
+    w->makeCurrent();
+    if (mpv_render_context_update(w->render_) & MPV_RENDER_UPDATE_FRAME) w->update();
   }, Qt::QueuedConnection);
 }
 

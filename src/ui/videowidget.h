@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The player box: the engine's video drawn through mpv's render API into an
-// OpenGL widget, or a quiet neutral display whenever the open file has no
-// picture and where no OpenGL context can be had (the offscreen platform, a
-// bare X server).
+// The engine's video drawn through mpv's OpenGL render API into an OpenGL
+// widget (TUNORAMA_VIDEO=glwidget; see PlayerBox), or the neutral display
+// whenever the open file has no picture. Putting it into a shown window
+// makes Qt re-create the top level with an OpenGL surface.
 //
 // The GUI thread is mpv's render thread here, and it also makes synchronous
 // calls into mpv's core (opening a file, setting properties). The render
@@ -12,6 +12,8 @@
 // made while a frame is due costs at most the video output's own timeout
 // instead of freezing both threads for good. Painting itself never calls the
 // core: whether a picture shows comes from the engine's observed state.
+#include "ui/videoview.h"
+
 #include <QMetaObject>
 #include <QOpenGLWidget>
 
@@ -22,18 +24,17 @@ namespace tunorama {
 
 class MpvEngine;
 
-class VideoWidget : public QOpenGLWidget {
+class VideoWidget : public QOpenGLWidget, public VideoView {
   Q_OBJECT
  public:
   explicit VideoWidget(MpvEngine& engine, QWidget* parent = nullptr);
   ~VideoWidget() override;
 
+  QWidget* widget() override { return this; }
   // Whether mpv renders into this widget (an OpenGL context was had).
-  bool rendersVideo() const { return render_ != nullptr; }
-  // Video frames drawn so far.
-  int framesRendered() const { return frames_; }
-  // Whether the last paint drew a video frame (else the neutral display).
-  bool pictureOnScreen() const { return pictureOnScreen_; }
+  bool rendersVideo() const override { return render_ != nullptr; }
+  int framesShown() const override { return frames_; }
+  bool pictureOnScreen() const override { return pictureOnScreen_; }
 
  protected:
   void initializeGL() override;

@@ -74,15 +74,9 @@ QStringList videoKinds() {
   return out;
 }
 
-bool makeMedia(const QString& path, double seconds) {
-  const Recipe* recipe = recipeFor(QFileInfo(path).fileName());
-  if (!recipe || !(seconds > 0)) return false;
-  const QString length = QString::number(seconds, 'f', 3);
-  QStringList args = {"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi",
-                      "-i", QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(length)};
-  if (recipe->video)
-    args << "-f" << "lavfi" << "-i" << QStringLiteral("testsrc=size=64x48:rate=25:duration=%1").arg(length);
-  args << "-ac" << "1" << recipe->codecs << "-t" << length << path;
+namespace {
+
+bool runFfmpeg(const QString& path, const QStringList& args) {
   QProcess ffmpeg;
   ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
   ffmpeg.start(QStringLiteral("ffmpeg"), args);
@@ -96,6 +90,34 @@ bool makeMedia(const QString& path, double seconds) {
     return false;
   }
   return QFileInfo(path).size() > 0;
+}
+
+QStringList inputs(const QString& length, const QString& picture) {
+  QStringList args = {"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi",
+                      "-i", QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(length)};
+  if (!picture.isEmpty())
+    args << "-f" << "lavfi" << "-i" << QStringLiteral("testsrc=size=%1:rate=25:duration=%2").arg(picture, length);
+  return args;
+}
+
+}  // namespace
+
+bool makeMedia(const QString& path, double seconds) {
+  const Recipe* recipe = recipeFor(QFileInfo(path).fileName());
+  if (!recipe || !(seconds > 0)) return false;
+  const QString length = QString::number(seconds, 'f', 3);
+  QStringList args = inputs(length, recipe->video ? QStringLiteral("64x48") : QString());
+  args << "-ac" << "1" << recipe->codecs << "-t" << length << path;
+  return runFfmpeg(path, args);
+}
+
+bool makeH264(const QString& path, int width, int height, double seconds) {
+  if (!(seconds > 0) || width <= 0 || height <= 0) return false;
+  const QString length = QString::number(seconds, 'f', 3);
+  QStringList args = inputs(length, QStringLiteral("%1x%2").arg(width).arg(height));
+  args << "-c:v" << "libx264" << "-preset" << "veryfast" << "-pix_fmt" << "yuv420p" << "-c:a" << "aac"
+       << "-t" << length << "-f" << "mp4" << path;
+  return runFfmpeg(path, args);
 }
 
 std::optional<QString> cachedMedia(const QString& extension, double seconds) {

@@ -23,6 +23,10 @@ QStringList videoKinds();
 // extension it has no recipe for.
 bool makeMedia(const QString& path, double seconds);
 
+// An H.264 video (libx264, yuv420p, 25 frames a second, a moving test
+// picture) with an AAC tone, of that size and length, in an MP4 at path.
+bool makeH264(const QString& path, int width, int height, double seconds);
+
 // The path of a generated file of that extension and length, made on first
 // use and kept until the process ends; nothing when it cannot be made.
 std::optional<QString> cachedMedia(const QString& extension, double seconds = 2.0);

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -24,7 +25,11 @@ class Watchdog {
  public:
   explicit Watchdog(int stallMs = 2000) : stallMs_(stallMs) {
     beat();
-    heartbeat_.setInterval(50);
+    // The heartbeat's own period adds to every stall it sees: a tenth of the
+    // limit (at most 50 ms) keeps what is reported close to how long the
+    // loop really went unanswered.
+    heartbeat_.setTimerType(Qt::PreciseTimer);
+    heartbeat_.setInterval(std::clamp(stallMs / 10, 5, 50));
     QObject::connect(&heartbeat_, &QTimer::timeout, [this] { beat(); });
     heartbeat_.start();
     thread_ = std::thread([this] { watch(); });
@@ -47,7 +52,8 @@ class Watchdog {
   void beat() { last_ = nowMs(); }
   void watch() {
     while (!stop_) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      // Looked at often enough that a stall just over the limit is seen.
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(stallMs_ / 10, 5, 100)));
       // Stopped while asleep: the test is over, and its last moments (its
       // clean-up, which runs no event loop) are nothing to watch.
       if (stop_) break;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The whole program on a real X server (the xcb platform under Xvfb, Mesa's
-// software OpenGL), where the player box renders video through mpv's render
-// API. Generated videos of the common kinds are opened again and again, mixed
-// with audio files, while a watchdog thread checks that the event loop keeps
-// answering: a GUI thread that waits on mpv freezes the window for good.
+// The whole program on a real X server (the xcb platform under Xvfb with
+// openbox), where the player box shows video. Generated videos of the common
+// kinds are opened again and again, mixed with audio files, while a watchdog
+// thread checks that the event loop keeps answering: a GUI thread that waits
+// on mpv freezes the window. With videos of the sizes people watch, the
+// window must answer within 100 ms throughout, keep its one X window from the
+// first map to the close, and mpv must never find its renderer stuck.
 #include "app/playercore.h"
 #include "app/session.h"
 #include "playback/mpvengine.h"
@@ -15,8 +17,10 @@
 #include "ui/mainwindow.h"
 #include "ui/playerbox.h"
 #include "ui/qtservices.h"
-#include "ui/videowidget.h"
+#include "ui/videoview.h"
 
+#include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +31,8 @@
 #include <QtTest>
 
 #include <dlfcn.h>
+#include <mpv/client.h>
+#include <xcb/xcb.h>
 
 #include <memory>
 
@@ -48,7 +54,7 @@ void holdDriverLoaded() {
 struct Program : WindowProgram {
   Program() : WindowProgram(true), box(qobject_cast<PlayerBox*>(child(control::kVideo))) {}
   PlayerBox* box;
-  VideoWidget* video() const { return box ? box->video() : nullptr; }
+  VideoView* video() const { return box ? box->video() : nullptr; }
   void add(const QString& path) {
     const QFileInfo f(path);
     s().trackNames.append(f.fileName());
@@ -68,9 +74,9 @@ bool waitFor(const std::function<bool()>& cond, int ms = 15000) {
   return true;
 }
 
-// The share of the widget's pixels that are the neutral display's background.
-double neutralShare(VideoWidget* w) {
-  const QImage image = w->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+// The share of the box's pixels that are the neutral display's background.
+double neutralShare(PlayerBox* box) {
+  const QImage image = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
   if (image.isNull()) return 0.0;
   int neutral = 0, all = 0;
   for (int y = 0; y < image.height(); y += 4)
@@ -78,6 +84,71 @@ double neutralShare(VideoWidget* w) {
       if (image.pixel(x, y) == qRgb(24, 26, 32)) ++neutral;
   return all ? double(neutral) / all : 0.0;
 }
+
+// mpv's warnings, read through a client of its own on the engine's mpv (the
+// engine's own event queue stays untouched). Destroyed before the engine.
+class MpvWarnings {
+ public:
+  explicit MpvWarnings(mpv_handle* mpv) : client_(mpv_create_client(mpv, "test-log")) {
+    if (client_) mpv_request_log_messages(client_, "warn");
+    QObject::connect(&poll_, &QTimer::timeout, [this] { drain(); });
+    poll_.start(100);
+  }
+  ~MpvWarnings() {
+    if (client_) mpv_destroy(client_);
+  }
+  bool listening() const { return client_ != nullptr; }
+  // Every warning so far with that text in it.
+  QStringList matching(const char* text) {
+    drain();
+    return lines_.filter(QLatin1String(text));
+  }
+
+ private:
+  void drain() {
+    if (!client_) return;
+    for (;;) {
+      const mpv_event* e = mpv_wait_event(client_, 0);
+      if (e->event_id == MPV_EVENT_NONE) break;
+      if (e->event_id != MPV_EVENT_LOG_MESSAGE) continue;
+      const auto* m = static_cast<const mpv_event_log_message*>(e->data);
+      lines_ << QStringLiteral("%1: %2").arg(QLatin1String(m->prefix), QString::fromUtf8(m->text).trimmed());
+    }
+  }
+  mpv_handle* client_;
+  QTimer poll_;
+  QStringList lines_;
+};
+
+// Sees every X event the program gets: counts unmaps and destructions of one
+// window (openbox maps a window once; only a re-created or hidden top level
+// is unmapped or destroyed while it is shown).
+class UnmapWatch : public QAbstractNativeEventFilter {
+ public:
+  explicit UnmapWatch(WId window) : window_(static_cast<xcb_window_t>(window)) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+  ~UnmapWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+  int unmapped = 0;
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    switch (e->response_type & ~0x80) {
+      case XCB_UNMAP_NOTIFY:
+        if (reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window == window_) ++unmapped;
+        break;
+      case XCB_DESTROY_NOTIFY:
+        if (reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window == window_) ++unmapped;
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  xcb_window_t window_;
+};
 
 }  // namespace
 
@@ -88,6 +159,7 @@ class VideoOnX11Test : public QObject {
   void audioOnlyNeverLoadsOpenGL();
   void opensEveryKindOfVideoWithoutFreezing();
   void audioAfterVideoShowsTheNeutralDisplay();
+  void opensVideosByEveryWayWithoutStallingTheWindow();
 
  private:
   TempDir wd_{true};
@@ -158,8 +230,8 @@ void VideoOnX11Test::opensEveryKindOfVideoWithoutFreezing() {
              qPrintable(entries[row]));
     QVERIFY2(waitFor([&] { return p.engine.getPosition().value_or(0) > 0.3; }), qPrintable(entries[row]));
   }
-  QVERIFY2(p.video(), "no OpenGL context on the X server");
-  QVERIFY2(p.video()->framesRendered() > 0, "no video frame was ever drawn");
+  QVERIFY2(p.video(), "no video surface");
+  QVERIFY2(p.box->framesShown() > 0, "no video frame was ever drawn");
   holdDriverLoaded();
 
   watchdog.doing(QStringLiteral("AutoPlay going on and wrapping"));
@@ -186,16 +258,93 @@ void VideoOnX11Test::audioAfterVideoShowsTheNeutralDisplay() {
   watchdog.doing(QStringLiteral("playing a video"));
   p.s().selectedTrack.set(0);
   QVERIFY(waitFor([&] { return p.engine.getPosition().value_or(0) > 0.5; }));
-  QVERIFY(waitFor([&] { return p.video() && p.video()->pictureOnScreen(); }));
+  QVERIFY(waitFor([&] { return p.box->pictureOnScreen(); }));
   holdDriverLoaded();
-  QVERIFY(neutralShare(p.video()) < 0.5);  // the picture of the first file opened shows
+  QVERIFY(neutralShare(p.box) < 0.5);  // the picture of the first file opened shows
 
   watchdog.doing(QStringLiteral("playing audio after the video"));
   p.s().selectedTrack.set(1);
   QVERIFY(waitFor([&] { return p.s().currentTrack == 1 && p.engine.getPosition().value_or(0) > 0.5; }));
   // The box repaints by itself; a grab would repaint it anyway.
-  QVERIFY(waitFor([&] { return !p.video()->pictureOnScreen(); }));
-  QVERIFY(neutralShare(p.video()) > 0.9);
+  QVERIFY(waitFor([&] { return !p.box->pictureOnScreen(); }));
+  QVERIFY(neutralShare(p.box) > 0.9);
+  watchdog.doing(QStringLiteral("closing the window"));
+  QVERIFY(p.window->close());
+}
+
+// 640x360 and 1280x720 H.264 opened while one plays, by a click on the
+// entry, Next, Previous and AutoPlay going on at the end of a file, with a
+// watchdog at 100 ms. The top level keeps its X window throughout and is
+// never unmapped, the picture shows without any OpenGL driver, and mpv never
+// finds its renderer stuck.
+void VideoOnX11Test::opensVideosByEveryWayWithoutStallingTheWindow() {
+  const QStringList files = {wd_.file("small-a.mp4"), wd_.file("large-a.mp4"), wd_.file("small-b.mp4"),
+                             wd_.file("large-b.mp4")};
+  for (int i = 0; i < files.size(); ++i)
+    QVERIFY2(makeH264(files[i], i % 2 ? 1280 : 640, i % 2 ? 720 : 360, 3.0), qPrintable(files[i]));
+
+  Program p;
+  QVERIFY(QTest::qWaitForWindowExposed(p.window.get()));
+  for (const QString& f : files) p.add(f);
+  MpvWarnings warnings(p.engine.handle());
+  QVERIFY(warnings.listening());
+  QWindow* const topLevel = p.window->windowHandle();
+  const WId id = p.window->winId();
+  UnmapWatch unmaps(id);
+  auto* list = p.child<QListWidget>(control::kPlaylist);
+  auto* next = p.child<QAbstractButton>(control::kNext);
+  auto* previous = p.child<QAbstractButton>(control::kPrevious);
+  auto* autoPlay = p.child<QAbstractButton>(control::kAutoPlay);
+  QVERIFY(list && next && previous && autoPlay);
+  QTest::qWait(200);  // the window's first paints, before the watch starts
+
+  Watchdog watchdog(100);
+  // Waits until the entry plays with its clock running and a new picture of it shows.
+  auto playing = [&](int row) {
+    const int before = p.box->framesShown();
+    return waitFor([&] {
+      return p.s().currentTrack == row && p.playState() == PlayState::Playing &&
+             p.engine.getPosition().value_or(0) > 0.3 && p.box->framesShown() > before + 3 &&
+             p.box->pictureOnScreen();
+    });
+  };
+  auto click = [&](QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); };
+  auto clickEntry = [&](int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+  };
+
+  watchdog.doing(QStringLiteral("clicking the 1280x720 entry"));
+  clickEntry(1);
+  QVERIFY(playing(1));
+  watchdog.doing(QStringLiteral("clicking a 640x360 entry while 1280x720 plays"));
+  clickEntry(0);
+  QVERIFY(playing(0));
+  watchdog.doing(QStringLiteral("Next to 1280x720"));
+  click(next);
+  QVERIFY(playing(1));
+  watchdog.doing(QStringLiteral("Next to 640x360 while 1280x720 plays"));
+  click(next);
+  QVERIFY(playing(2));
+  watchdog.doing(QStringLiteral("Previous to 1280x720"));
+  click(previous);
+  QVERIFY(playing(1));
+  watchdog.doing(QStringLiteral("clicking the other 1280x720 entry"));
+  clickEntry(3);
+  QVERIFY(playing(3));
+  watchdog.doing(QStringLiteral("AutoPlay from the end of a 1280x720 file, wrapping"));
+  click(autoPlay);
+  QVERIFY(p.s().autoPlay);
+  QVERIFY(playing(0));
+  watchdog.doing(QStringLiteral("AutoPlay from 640x360 to 1280x720"));
+  QVERIFY(playing(1));
+  click(autoPlay);
+
+  QCOMPARE(p.window->windowHandle(), topLevel);
+  QCOMPARE(p.window->winId(), id);
+  QCOMPARE(unmaps.unmapped, 0);
+  QVERIFY2(!openGLLoaded(), "an OpenGL driver was loaded to show video");
+  const QStringList stuck = warnings.matching("not being called or stuck");
+  QVERIFY2(stuck.isEmpty(), qPrintable(stuck.join(QLatin1Char('\n'))));
   watchdog.doing(QStringLiteral("closing the window"));
   QVERIFY(p.window->close());
 }
