@@ -60,6 +60,11 @@ mpv_event noEvent{};
 TUNORAMA_FORWARD(mpvLibrary, nullptr, mpv_handle*, mpv_create, (void), ())
 TUNORAMA_FORWARD(mpvLibrary, MPV_ERROR_UNINITIALIZED, int, mpv_initialize, (mpv_handle * ctx), (ctx))
 TUNORAMA_FORWARD(mpvLibrary, , void, mpv_terminate_destroy, (mpv_handle * ctx), (ctx))
+TUNORAMA_FORWARD(mpvLibrary, , void, mpv_destroy, (mpv_handle * ctx), (ctx))
+TUNORAMA_FORWARD(mpvLibrary, nullptr, mpv_handle*, mpv_create_client, (mpv_handle * ctx, const char* name),
+                 (ctx, name))
+TUNORAMA_FORWARD(mpvLibrary, MPV_ERROR_UNINITIALIZED, int, mpv_request_log_messages,
+                 (mpv_handle * ctx, const char* min_level), (ctx, min_level))
 TUNORAMA_FORWARD(mpvLibrary, , void, mpv_free, (void* data), (data))
 TUNORAMA_FORWARD(mpvLibrary, , void, mpv_free_node_contents, (mpv_node * node), (node))
 TUNORAMA_FORWARD(mpvLibrary, MPV_ERROR_UNINITIALIZED, int, mpv_set_option_string,
