@@ -35,7 +35,6 @@
 #include <QWindow>
 #include <QtTest>
 
-#include <concepts>
 #include <cstdio>
 
 using namespace tunorama;
@@ -71,37 +70,6 @@ void addTrack(WindowProgram& p, const QString& path) {
 
 void click(WindowProgram& p, const char* name) {
   QTest::mouseClick(p.child<QAbstractButton>(name), Qt::LeftButton);
-}
-
-// The video part: counted frames and a picture on the screen, where the
-// player box tells them. Detected at compile time, so the check starts to run
-// on its own once the box has them.
-template <typename Box>
-constexpr bool kBoxCountsFrames = requires(const Box& b) {
-  { b.framesShown() } -> std::convertible_to<int>;
-  { b.pictureOnScreen() } -> std::convertible_to<bool>;
-};
-
-// Plays a short video in the program's own player box until a few frames are
-// shown with the picture on the screen. Chosen only where the box counts them.
-template <typename Box>
-  requires kBoxCountsFrames<Box>
-void drawsVideoFrames(Box*, const TempDir& wd) {
-  Watchdog watchdog;
-  const QString clip = wd.file(QStringLiteral("clip.mp4"));
-  QVERIFY(makeMedia(clip, 2.0));
-  WindowProgram p(true);
-  auto* box = p.child<Box>(control::kVideo);
-  QVERIFY(box);
-  QVERIFY(waitFor([&] { return exposed(p.window.get()); }));
-  addTrack(p, clip);
-  p.s().selectedTrack.set(0);
-  click(p, control::kPlay);
-  QVERIFY(waitFor([&] { return box->framesShown() >= 3 && box->pictureOnScreen(); }));
-}
-template <typename Box>
-void drawsVideoFrames(Box*, const TempDir&) {
-  QSKIP("the player box does not count the frames it shows");
 }
 
 int runAsProgram(char** argv) {
@@ -182,7 +150,21 @@ void WaylandTest::aDialogAndAMessageBoxComeUp() {
   QCOMPARE(p.s().trackNames.size(), 1);  // No keeps the playlist
 }
 
-void WaylandTest::aVideoFrameIsDrawn() { drawsVideoFrames(static_cast<PlayerBox*>(nullptr), wd_); }
+// A video plays in the program's own player box until a few frames are shown
+// with the picture on the screen.
+void WaylandTest::aVideoFrameIsDrawn() {
+  Watchdog watchdog;
+  const QString clip = wd_.file(QStringLiteral("clip.mp4"));
+  QVERIFY(makeMedia(clip, 2.0));
+  WindowProgram p(true);
+  auto* box = p.child<PlayerBox>(control::kVideo);
+  QVERIFY(box);
+  QVERIFY(waitFor([&] { return exposed(p.window.get()); }));
+  addTrack(p, clip);
+  p.s().selectedTrack.set(0);
+  click(p, control::kPlay);
+  QVERIFY(waitFor([&] { return box->framesShown() >= 3 && box->pictureOnScreen(); }));
+}
 
 void WaylandTest::theCloseBoxEndsTheProgramWithItsFilesWritten() {
   TempDir dir;
