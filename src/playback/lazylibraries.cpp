@@ -76,6 +76,9 @@ TUNORAMA_FORWARD(mpvLibrary, MPV_ERROR_UNINITIALIZED, int, mpv_command_async,
 TUNORAMA_FORWARD(mpvLibrary, MPV_ERROR_UNINITIALIZED, int, mpv_set_property_async,
                  (mpv_handle * ctx, uint64_t reply_userdata, const char* name, mpv_format format, void* data),
                  (ctx, reply_userdata, name, format, data))
+TUNORAMA_FORWARD(mpvLibrary, MPV_ERROR_UNINITIALIZED, int, mpv_get_property_async,
+                 (mpv_handle * ctx, uint64_t reply_userdata, const char* name, mpv_format format),
+                 (ctx, reply_userdata, name, format))
 TUNORAMA_FORWARD(mpvLibrary, MPV_ERROR_UNINITIALIZED, int, mpv_command_ret,
                  (mpv_handle * ctx, const char** args, mpv_node* result), (ctx, args, result))
 TUNORAMA_FORWARD(mpvLibrary, MPV_ERROR_UNINITIALIZED, int, mpv_set_property,

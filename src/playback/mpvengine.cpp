@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace tunorama {
@@ -19,6 +20,10 @@ namespace tunorama {
 namespace {
 
 enum Observed : uint64_t { kTimePos = 1, kDuration, kEofReached, kVoConfigured, kVideoTrack, kPause };
+// Replies to the open's own requests carry this bit, the open's serial number
+// and what they answer, so a late reply to an earlier open is never taken.
+constexpr uint64_t kOpenReplyTag = uint64_t(1) << 62;
+enum OpenReply : int { kLoadReply = 0, kFactReply = 1 };
 
 const std::vector<ObservedProperty>& observedProperties() {
   static const std::vector<ObservedProperty> list = {
@@ -274,39 +279,27 @@ bool MpvEngine::setFileName(const QString& path) {
     if (!address) return fail();
     file = *address;
   }
+  // Queued, never waited for: while a picture plays mpv's core is busy
+  // decoding it, and every call that waits for the core holds the window.
+  // mpv runs queued requests in order, so the pause comes before the load.
+  ++openSerial_;
   int paused = 1;
-  mpv_set_property(mpv_, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused);
+  mpv_set_property_async(mpv_, 0, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused);
   const char* args[] = {mpvcommand::kLoadfile, file.constData(), mpvcommand::kReplace, nullptr};
-  mpv_node result{};
-  if (mpv_command_ret(mpv_, args, &result) < 0) return fail();
-  int64_t entryId = -1;
-  if (result.format == MPV_FORMAT_NODE_MAP) {
-    for (int i = 0; i < result.u.list->num; ++i) {
-      if (qstrcmp(result.u.list->keys[i], "playlist_entry_id") == 0 &&
-          result.u.list->values[i].format == MPV_FORMAT_INT64)
-        entryId = result.u.list->values[i].u.int64;
-    }
-  }
-  mpv_free_node_contents(&result);
+  if (mpv_command_async(mpv_, openReply(kLoadReply), args) < 0) return fail();
   bool decoded = false;
-  if (!waitForOpen(entryId, &decoded)) return fail();
+  OpenedFacts facts;
+  if (!waitForOpen(&decoded, &facts)) return fail();
+  // A file that loaded but whose facts did not come in time: asked the slow way.
+  if (!facts.complete) facts = readFacts();
 
   // A file that turned into a list of other files is refused, as is one
   // whose demuxer reads files it names.
-  int64_t count = 0;
-  char* format = mpv_get_property_string(mpv_, mpvproperty::kFileFormat);
-  const QString fileFormat = QString::fromUtf8(format ? format : "");
-  mpv_free(format);
-  if (mpv_get_property(mpv_, mpvproperty::kPlaylistCount, MPV_FORMAT_INT64, &count) < 0 || count != 1 ||
-      followsReferences(fileFormat))
-    return fail();
+  if (facts.playlistCount != 1 || followsReferences(facts.format)) return fail();
 
-  double duration = 0.0;
-  duration_ = mpv_get_property(mpv_, mpvproperty::kDuration, MPV_FORMAT_DOUBLE, &duration) >= 0
-                  ? std::optional<double>(duration)
-                  : std::nullopt;
+  duration_ = facts.duration;
   fileOpen_ = true;
-  readTags();
+  tags_ = facts.tags;
   atEnd_ = false;
   failedOpenNotify_.stop();
   playedToEnd_ = false;
@@ -318,16 +311,29 @@ bool MpvEngine::setFileName(const QString& path) {
   return true;
 }
 
-bool MpvEngine::waitForOpen(int64_t entryId, bool* decoded) {
+uint64_t MpvEngine::openReply(int what) const { return kOpenReplyTag | (openSerial_ << 8) | uint64_t(what); }
+
+bool MpvEngine::waitForOpen(bool* decoded, OpenedFacts* facts) {
   QElapsedTimer clock;
   clock.start();
-  bool started = false, loaded = false;
+  int64_t entryId = -1;
+  bool started = false, loaded = false, restarted = false;
+  int pendingFacts = -1;  // facts asked for and not yet answered; -1 before the load
+  // Open once a decoder is set up for one of its streams. A file none of
+  // whose streams mpv can decode (a video codec tag it does not know) has
+  // none and ends next with an error: wait for that, or for its start decoded
+  // after all. Waiting for the start of every file would hold the window
+  // while mpv shows its first frame.
+  auto open = [&] { return pendingFacts == 0 && (facts->hasDecoder || restarted); };
   for (;;) {
     const qint64 remaining = options_.openTimeoutMs - clock.elapsed();
     // A file that loaded but is slow to decode its start counts as open.
     if (remaining <= 0) return loaded;
     const mpv_event* event = mpv_wait_event(mpv_, remaining / 1000.0);
     switch (event->event_id) {
+      case MPV_EVENT_COMMAND_REPLY:
+        if (event->reply_userdata == openReply(kLoadReply) && event->error < 0) return false;
+        break;
       case MPV_EVENT_START_FILE: {
         const auto* start = static_cast<const mpv_event_start_file*>(event->data);
         if (entryId < 0) entryId = start->playlist_entry_id;
@@ -345,19 +351,22 @@ bool MpvEngine::waitForOpen(int64_t entryId, bool* decoded) {
         break;
       }
       case MPV_EVENT_FILE_LOADED:
-        // Loaded is playable once a decoder is set up for one of its streams.
-        // A file none of whose streams mpv can decode (a video codec tag it
-        // does not know) has none here and ends next with an error: wait for
-        // that, or for its start decoded after all. Waiting for the start of
-        // every file would hold the window while mpv shows its first frame.
-        if (!started) break;
+        if (!started || loaded) break;
         loaded = true;
-        if (hasDecoder(mpvproperty::kAudioCodec) || hasDecoder(mpvproperty::kVideoCodec)) return true;
+        pendingFacts = askForFacts();
+        if (pendingFacts < 0) return true;  // asked for nothing: read the slow way
+        break;
+      case MPV_EVENT_GET_PROPERTY_REPLY:
+        if (pendingFacts > 0 && takeFact(*event, facts) && --pendingFacts == 0) {
+          facts->complete = true;
+          if (open()) return true;
+        }
         break;
       case MPV_EVENT_PLAYBACK_RESTART:
         if (loaded) {
           *decoded = true;
-          return true;
+          restarted = true;
+          if (open()) return true;
         }
         break;
       case MPV_EVENT_SHUTDOWN:
@@ -369,11 +378,100 @@ bool MpvEngine::waitForOpen(int64_t entryId, bool* decoded) {
   }
 }
 
-bool MpvEngine::hasDecoder(const char* property) {
-  char* value = mpv_get_property_string(mpv_, property);
-  const bool set = value && *value;
-  mpv_free(value);
-  return set;
+namespace {
+// What the open asks mpv about the file, all at once.
+struct FactQuery {
+  const char* property;
+  mpv_format format;
+};
+constexpr FactQuery kFactQueries[] = {
+    {mpvproperty::kAudioCodec, MPV_FORMAT_STRING},    {mpvproperty::kVideoCodec, MPV_FORMAT_STRING},
+    {mpvproperty::kFileFormat, MPV_FORMAT_STRING},    {mpvproperty::kPlaylistCount, MPV_FORMAT_INT64},
+    {mpvproperty::kDuration, MPV_FORMAT_DOUBLE},      {mpvproperty::kMetadata, MPV_FORMAT_NODE},
+};
+constexpr int kFactCount = int(std::size(kFactQueries));
+
+MediaEngine::Tags tagsFrom(const mpv_node& node) {
+  MediaEngine::Tags tags;
+  if (node.format != MPV_FORMAT_NODE_MAP) return tags;
+  // Containers spell the keys their own way (TITLE in Vorbis comments and
+  // Matroska, title in ID3 as FFmpeg names it); the first of each counts.
+  for (int i = 0; i < node.u.list->num; ++i) {
+    const mpv_node& value = node.u.list->values[i];
+    if (value.format != MPV_FORMAT_STRING) continue;
+    const QString key = QString::fromUtf8(node.u.list->keys[i]).toLower();
+    QString* field = key == u"title"    ? &tags.title
+                     : key == u"artist" ? &tags.artist
+                     : key == u"album"  ? &tags.album
+                                        : nullptr;
+    if (field && field->isEmpty()) *field = QString::fromUtf8(value.u.string).trimmed();
+  }
+  return tags;
+}
+
+// Files one stream of which mpv has a decoder for name it in this property.
+bool namesADecoder(const char* value) { return value && *value; }
+}  // namespace
+
+int MpvEngine::askForFacts() {
+  for (int i = 0; i < kFactCount; ++i) {
+    if (mpv_get_property_async(mpv_, openReply(kFactReply + i), kFactQueries[i].property, kFactQueries[i].format) < 0)
+      return -1;
+  }
+  return kFactCount;
+}
+
+bool MpvEngine::takeFact(const mpv_event& event, OpenedFacts* facts) {
+  const uint64_t base = openReply(kFactReply);
+  if (event.reply_userdata < base || event.reply_userdata >= base + kFactCount) return false;
+  const int which = int(event.reply_userdata - base);
+  const auto* prop = static_cast<const mpv_event_property*>(event.data);
+  // An error (a property the file does not have, such as its duration) comes
+  // with no value.
+  const bool has = event.error >= 0 && prop && prop->format == kFactQueries[which].format && prop->data;
+  const char* text = has && prop->format == MPV_FORMAT_STRING ? *static_cast<char**>(prop->data) : nullptr;
+  switch (which) {
+    case 0:
+    case 1:
+      facts->hasDecoder = facts->hasDecoder || namesADecoder(text);
+      break;
+    case 2:
+      facts->format = QString::fromUtf8(text ? text : "");
+      break;
+    case 3:
+      facts->playlistCount = has ? *static_cast<int64_t*>(prop->data) : -1;
+      break;
+    case 4:
+      facts->duration = has ? std::optional<double>(*static_cast<double*>(prop->data)) : std::nullopt;
+      break;
+    case 5:
+      if (has) facts->tags = tagsFrom(*static_cast<mpv_node*>(prop->data));
+      break;
+  }
+  return true;
+}
+
+MpvEngine::OpenedFacts MpvEngine::readFacts() {
+  OpenedFacts facts;
+  for (const char* codec : {mpvproperty::kAudioCodec, mpvproperty::kVideoCodec}) {
+    char* value = mpv_get_property_string(mpv_, codec);
+    facts.hasDecoder = facts.hasDecoder || namesADecoder(value);
+    mpv_free(value);
+  }
+  char* format = mpv_get_property_string(mpv_, mpvproperty::kFileFormat);
+  facts.format = QString::fromUtf8(format ? format : "");
+  mpv_free(format);
+  int64_t count = -1;
+  if (mpv_get_property(mpv_, mpvproperty::kPlaylistCount, MPV_FORMAT_INT64, &count) >= 0) facts.playlistCount = count;
+  double duration = 0.0;
+  if (mpv_get_property(mpv_, mpvproperty::kDuration, MPV_FORMAT_DOUBLE, &duration) >= 0) facts.duration = duration;
+  mpv_node node{};
+  if (mpv_get_property(mpv_, mpvproperty::kMetadata, MPV_FORMAT_NODE, &node) >= 0) {
+    facts.tags = tagsFrom(node);
+    mpv_free_node_contents(&node);
+  }
+  facts.complete = true;
+  return facts;
 }
 
 void MpvEngine::unloadFile() {
@@ -386,27 +484,6 @@ void MpvEngine::unloadFile() {
   atEnd_ = false;
   seekPending_ = false;
   rebasePosition(0.0);
-}
-
-void MpvEngine::readTags() {
-  tags_ = {};
-  mpv_node node{};
-  if (mpv_get_property(mpv_, mpvproperty::kMetadata, MPV_FORMAT_NODE, &node) < 0) return;
-  if (node.format == MPV_FORMAT_NODE_MAP) {
-    // Containers spell the keys their own way (TITLE in Vorbis comments and
-    // Matroska, title in ID3 as FFmpeg names it); the first of each counts.
-    for (int i = 0; i < node.u.list->num; ++i) {
-      const mpv_node& value = node.u.list->values[i];
-      if (value.format != MPV_FORMAT_STRING) continue;
-      const QString key = QString::fromUtf8(node.u.list->keys[i]).toLower();
-      QString* field = key == u"title"    ? &tags_.title
-                       : key == u"artist" ? &tags_.artist
-                       : key == u"album"  ? &tags_.album
-                                          : nullptr;
-      if (field && field->isEmpty()) *field = QString::fromUtf8(value.u.string).trimmed();
-    }
-  }
-  mpv_free_node_contents(&node);
 }
 
 bool MpvEngine::play() {

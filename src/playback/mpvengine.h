@@ -115,19 +115,35 @@ class MpvEngine : public QObject, public MediaEngine {
   static void onWakeup(void* self);
   void drainEvents();
   void handleEvent(const mpv_event& event);
-  // Waits for the entry just loaded to open with a decoder for one of its
-  // streams (or its start decoded), or fail; false on failure, or on a
-  // timeout before it loaded. decoded: mpv has decoded the start.
-  bool waitForOpen(int64_t entryId, bool* decoded);
-  // Whether mpv names a decoder in that property ("audio-codec", "video-codec").
-  bool hasDecoder(const char* property);
+  // What the open needs to know of a file mpv loaded.
+  struct OpenedFacts {
+    bool complete = false;    // every fact came
+    bool hasDecoder = false;  // mpv decodes one of its streams
+    QString format;           // mpv's file-format
+    int64_t playlistCount = -1;
+    std::optional<double> duration;
+    Tags tags;
+  };
+  // Waits for the entry just queued to load to open with a decoder for one
+  // of its streams (or its start decoded), or fail; false on failure, or on
+  // a timeout before it loaded. The facts are asked for all at once when it
+  // loads, so the wait is for mpv's events only, never one call per fact.
+  // decoded: mpv has decoded the start.
+  bool waitForOpen(bool* decoded, OpenedFacts* facts);
+  // The reply tag of the current open's request `what`.
+  uint64_t openReply(int what) const;
+  // Asks mpv for every fact without waiting: how many were asked, or -1.
+  int askForFacts();
+  // Takes one reply to askForFacts into facts; false for another reply.
+  bool takeFact(const mpv_event& event, OpenedFacts* facts);
+  // The facts asked for one after the other, waiting for each.
+  OpenedFacts readFacts();
   void unloadFile();
   void setState(PlayState state);
   void postNotify();
   bool command(std::initializer_list<const char*> args);
   bool seekTo(double seconds);
   void rebasePosition(double seconds);
-  void readTags();
   void checkPlayedOut();
   void endOfFile();
   void stopDraining();
@@ -148,6 +164,7 @@ class MpvEngine : public QObject, public MediaEngine {
   PlayState state_ = PlayState::Stopped;
   std::optional<double> duration_;
   bool atEnd_ = false;
+  uint64_t openSerial_ = 0;  // opens begun, tagging their requests' replies
   std::optional<double> restartAtEnd_;  // where a play that reaches the end goes on
   // mpv reported the end of the file while playing; what it holds buffered
   // is still being played out.
