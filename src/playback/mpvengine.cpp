@@ -221,7 +221,7 @@ void MpvEngine::checkPlayedOut() {
   // file: the engine plays, so mpv plays on.
   if (!eof && !draining_) {
     paused = 0;
-    mpv_set_property(mpv_, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused);
+    setPaused(paused);
   }
 }
 
@@ -240,7 +240,7 @@ void MpvEngine::endOfFile() {
   // normally paused there itself; make sure it did, or a later rewind plays
   // again.
   int paused = 1;
-  mpv_set_property(mpv_, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused);
+  setPaused(paused);
   stopDraining();
   playedToEnd_ = state_ == PlayState::Playing;
   atEnd_ = true;
@@ -283,8 +283,7 @@ bool MpvEngine::setFileName(const QString& path) {
   // decoding it, and every call that waits for the core holds the window.
   // mpv runs queued requests in order, so the pause comes before the load.
   ++openSerial_;
-  int paused = 1;
-  mpv_set_property_async(mpv_, 0, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused);
+  setPaused(true);
   const char* args[] = {mpvcommand::kLoadfile, file.constData(), mpvcommand::kReplace, nullptr};
   if (mpv_command_async(mpv_, openReply(kLoadReply), args) < 0) return fail();
   bool decoded = false;
@@ -492,7 +491,7 @@ bool MpvEngine::play() {
   // At the end of the file mpv stays at the end; playing again starts over.
   if (atEnd_ && !seekTo(0.0)) return false;
   int paused = 0;
-  if (mpv_set_property(mpv_, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused) < 0) return false;
+  if (!setPaused(paused)) return false;
   atEnd_ = false;
   playedToEnd_ = false;
   baseClock_.restart();
@@ -510,11 +509,11 @@ bool MpvEngine::stop() {
     // position stays, so a tick that seeks to Select Start and stops does not
     // seek back and forth.
     if (!playedToEnd_) return true;
-    if (mpv_set_property(mpv_, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused) < 0 || !seekTo(0.0)) return false;
+    if (!setPaused(paused) || !seekTo(0.0)) return false;
     return true;
   }
   stopDraining();
-  if (mpv_set_property(mpv_, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused) < 0) return false;
+  if (!setPaused(paused)) return false;
   setState(PlayState::Stopped);
   seekTo(0.0);
   return true;
@@ -525,7 +524,7 @@ bool MpvEngine::pause() {
   if (!fileOpen_ || state_ != PlayState::Playing) return true;
   const double here = getPosition().value_or(basePosition_);
   int paused = 1;
-  if (mpv_set_property(mpv_, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused) < 0) return false;
+  if (!setPaused(paused)) return false;
   // A pause in the last buffered moments is no end of the file: play() goes
   // on, and mpv's own pause at the end then ends it.
   stopDraining();
@@ -562,14 +561,16 @@ bool MpvEngine::setPosition(double seconds) {
 
 bool MpvEngine::seekTo(double seconds) {
   const QByteArray target = QByteArray::number(seconds, 'f', 6);
-  if (!command({mpvcommand::kSeek, target.constData(), mpvcommand::kAbsoluteExact})) return false;
+  // Queued like the pause: while a picture plays the core is busy decoding.
+  const char* seek[] = {mpvcommand::kSeek, target.constData(), mpvcommand::kAbsoluteExact, nullptr};
+  if (mpv_command_async(mpv_, 0, seek) < 0) return false;
   ++seeks_;
   stopDraining();
   if (state_ == PlayState::Playing) {
     // Back into the file near its end (a Loop): should mpv have paused itself
     // at the end just now, it plays on from the target.
     int paused = 0;
-    mpv_set_property(mpv_, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused);
+    setPaused(paused);
   }
   playedToEnd_ = false;
   // Back into the file: play() goes on from here rather than starting over.
@@ -701,6 +702,12 @@ bool MpvEngine::clearOverlay() {
   if (!mpv_) return false;
   const char* argv[] = {mpvcommand::kOsdOverlay, "1", mpvcommand::kOverlayNone, "", nullptr};
   return mpv_command_async(mpv_, 0, argv) >= 0;
+}
+
+bool MpvEngine::setPaused(int paused) {
+  // Queued, not waited for: mpv runs requests in order, and a read of the
+  // pause that follows sees it.
+  return mpv_set_property_async(mpv_, 0, mpvproperty::kPause, MPV_FORMAT_FLAG, &paused) >= 0;
 }
 
 bool MpvEngine::command(std::initializer_list<const char*> args) {

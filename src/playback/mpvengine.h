@@ -142,6 +142,8 @@ class MpvEngine : public QObject, public MediaEngine {
   void setState(PlayState state);
   void postNotify();
   bool command(std::initializer_list<const char*> args);
+  // Sets mpv's pause without waiting for its core.
+  bool setPaused(int paused);
   bool seekTo(double seconds);
   void rebasePosition(double seconds);
   void checkPlayedOut();
