@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSet>
 #include <QStringList>
+#include <optional>
 
 using namespace tunorama;
 using namespace tunorama::fuzz;
@@ -44,8 +45,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(state.cueFrames.items() == frames);
   FUZZ_CHECK(state.cueCaptions.items() == captions);
 
-  // The lookup shows the caption of the last cue whose frame matches, and
-  // leaves the display alone when no cue with a caption matches.
+  // The lookup shows the caption of the last cue, in time order, whose
+  // second is at or before the position's: of those the latest second, and
+  // of equal seconds the one last in the lists; "Karaoke" before the first.
+  // A position that is no plain number of seconds leaves the display alone.
+  // A frame is a cue's second when it is a plain number up to 32767 without
+  // a leading zero; other cues have no time and never show.
+  auto plainNumber = [](const QString& text) -> std::optional<qint64> {
+    if (text.isEmpty()) return std::nullopt;
+    for (const QChar c : text)
+      if (c < u'0' || c > u'9') return std::nullopt;
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(v) : std::nullopt;
+  };
   QStringList positions = {QString(), QStringLiteral(" ")};
   for (int s = 0; s <= 40; ++s) positions << QString::number(s);
   QSet<QString> distinct;
@@ -58,11 +71,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const QString& pos : positions) {
     const QString before = state.captionDisplay.get();
     cues.lookupCaption(pos);
-    qsizetype last = -1;
-    for (qsizetype i = 0; i < paired; ++i) {
-      if (frames.at(i) == pos) last = i;
+    const std::optional<qint64> at = plainNumber(pos);
+    QString expected = at ? kCaptionIdle : before;
+    qint64 best = -1;
+    for (qsizetype i = 0; at && i < paired; ++i) {
+      const QString& f = frames.at(i);
+      const std::optional<qint64> second = plainNumber(f);
+      if (!second || *second > 32767 || (f.size() > 1 && f.startsWith(u'0'))) continue;
+      if (*second <= *at && *second >= best) {
+        best = *second;
+        expected = captions.at(i);
+      }
     }
-    FUZZ_CHECK(state.captionDisplay.get() == (last >= 0 ? captions.at(last) : before), pos);
+    FUZZ_CHECK(state.captionDisplay.get() == expected, pos);
   }
 
   // A save and a load give the frames back, with a caption line for each.
