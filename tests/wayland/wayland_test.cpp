@@ -12,6 +12,7 @@
 // hands a file to the real program running as a Wayland client, and the
 // desktop's media controls see it play and end it.
 #include "app/playercore.h"
+#include "support/eventloop.h"
 #include "support/messageboxes.h"
 #include "support/testutil.h"
 #include "support/media.h"
@@ -41,16 +42,6 @@ using namespace tunorama;
 using namespace tunorama::test;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& cond, int ms = 15000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!cond()) {
-    if (clock.elapsed() > ms) return false;
-    QTest::qWait(10);
-  }
-  return true;
-}
 
 bool exposed(const QWidget* w) { return w && w->windowHandle() && w->windowHandle()->isExposed(); }
 
@@ -123,29 +114,29 @@ void WaylandTest::initTestCase() {
 void WaylandTest::aSongPlaysInAnExposedWindow() {
   Watchdog watchdog;
   WindowProgram p;
-  QVERIFY(waitFor([&] { return exposed(p.window.get()); }));
+  QVERIFY(runUntil([&] { return exposed(p.window.get()); }));
   addTrack(p, song_);
   p.s().selectedTrack.set(0);
   click(p, control::kPlay);
-  QVERIFY(waitFor([&] { return p.engine.getPlayState() == PlayState::Playing && p.engine.getPosition() > 0.3; }));
+  QVERIFY(runUntil([&] { return p.engine.getPlayState() == PlayState::Playing && p.engine.getPosition() > 0.3; }));
   click(p, control::kStop);
-  QVERIFY(waitFor([&] { return p.engine.getPlayState() == PlayState::Stopped; }));
+  QVERIFY(runUntil([&] { return p.engine.getPlayState() == PlayState::Stopped; }));
 }
 
 void WaylandTest::aDialogAndAMessageBoxComeUp() {
   Watchdog watchdog;
   WindowProgram p;
-  QVERIFY(waitFor([&] { return exposed(p.window.get()); }));
+  QVERIFY(runUntil([&] { return exposed(p.window.get()); }));
   addTrack(p, song_);
 
   click(p, control::kAddFiles);
-  QVERIFY(waitFor([] { return exposed(topLevel(QStringLiteral("Add Files"))); }));
+  QVERIFY(runUntil([] { return exposed(topLevel(QStringLiteral("Add Files"))); }));
   topLevel(QStringLiteral("Add Files"))->close();
 
   // New asks first; the box is answered only once the compositor shows it.
   const auto answer = answerNextBox(QStringLiteral("No"), [] { return exposed(QApplication::activeModalWidget()); });
   click(p, control::kNewPlaylist);
-  QVERIFY(waitFor([&] { return answer->answered; }));
+  QVERIFY(runUntil([&] { return answer->answered; }));
   QVERIFY(!answer->text.isEmpty());
   QCOMPARE(p.s().trackNames.size(), 1);  // No keeps the playlist
 }
@@ -159,11 +150,11 @@ void WaylandTest::aVideoFrameIsDrawn() {
   WindowProgram p(true);
   auto* box = p.child<PlayerBox>(control::kVideo);
   QVERIFY(box);
-  QVERIFY(waitFor([&] { return exposed(p.window.get()); }));
+  QVERIFY(runUntil([&] { return exposed(p.window.get()); }));
   addTrack(p, clip);
   p.s().selectedTrack.set(0);
   click(p, control::kPlay);
-  QVERIFY(waitFor([&] { return box->framesShown() >= 3 && box->pictureOnScreen(); }));
+  QVERIFY(runUntil([&] { return box->framesShown() >= 3 && box->pictureOnScreen(); }));
 }
 
 void WaylandTest::theCloseBoxEndsTheProgramWithItsFilesWritten() {
@@ -196,7 +187,7 @@ void WaylandTest::aSecondStartHandsItsFileOverTheBus() {
   player.setWorkingDirectory(dir.path());
   player.setProcessChannelMode(QProcess::ForwardedChannels);
   player.start(QStringLiteral(TUNORAMA_BINARY), {});
-  QVERIFY(waitFor([&] { return bus.interface()->isServiceRegistered(mpris).value(); }, 30000));
+  QVERIFY(runUntil([&] { return bus.interface()->isServiceRegistered(mpris).value(); }, 30000));
 
   // The second start needs no display: no X, no Wayland, no platform.
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
@@ -210,7 +201,7 @@ void WaylandTest::aSecondStartHandsItsFileOverTheBus() {
 
   QDBusInterface controls(mpris, QStringLiteral("/org/mpris/MediaPlayer2"),
                           QStringLiteral("org.mpris.MediaPlayer2.Player"), bus);
-  QVERIFY(waitFor([&] { return controls.property("PlaybackStatus").toString() == u"Playing"; }));
+  QVERIFY(runUntil([&] { return controls.property("PlaybackStatus").toString() == u"Playing"; }));
   QDBusInterface app(mpris, QStringLiteral("/org/mpris/MediaPlayer2"), QStringLiteral("org.mpris.MediaPlayer2"), bus);
   app.call(QStringLiteral("Quit"));
   QVERIFY(player.waitForFinished(30000));

@@ -9,6 +9,7 @@
 #include "app/playercore.h"
 #include "app/session.h"
 #include "playback/mpvengine.h"
+#include "support/eventloop.h"
 #include "support/media.h"
 #include "support/testutil.h"
 #include "support/watchdog.h"
@@ -63,16 +64,6 @@ struct Program : WindowProgram {
   }
   std::optional<PlayState> playState() { return engine.getPlayState(); }
 };
-
-bool waitFor(const std::function<bool()>& cond, int ms = 15000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!cond()) {
-    if (clock.elapsed() > ms) return false;
-    QTest::qWait(10);
-  }
-  return true;
-}
 
 // The share of the box's pixels that are the neutral display's background.
 double neutralShare(PlayerBox* box) {
@@ -196,7 +187,7 @@ void VideoOnX11Test::audioOnlyNeverLoadsOpenGL() {
   watchdog.doing(QStringLiteral("playing audio"));
   for (int row : {0, 1}) {
     p.s().selectedTrack.set(row);
-    QVERIFY(waitFor([&] { return p.engine.getPosition().value_or(0) > 0.3; }));
+    QVERIFY(runUntil([&] { return p.engine.getPosition().value_or(0) > 0.3; }));
   }
   QVERIFY(!p.video());
   QVERIFY2(!openGLLoaded(), "an OpenGL driver was loaded for audio alone");
@@ -226,9 +217,9 @@ void VideoOnX11Test::opensEveryKindOfVideoWithoutFreezing() {
     watchdog.doing(QStringLiteral("opening %1 (open %2 of 30)").arg(QFileInfo(entries[row]).fileName()).arg(n + 1));
     QTest::qWait(20);  // lets the list redraw
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    QVERIFY2(waitFor([&] { return p.s().currentTrack == row && p.playState() == PlayState::Playing; }),
+    QVERIFY2(runUntil([&] { return p.s().currentTrack == row && p.playState() == PlayState::Playing; }),
              qPrintable(entries[row]));
-    QVERIFY2(waitFor([&] { return p.engine.getPosition().value_or(0) > 0.3; }), qPrintable(entries[row]));
+    QVERIFY2(runUntil([&] { return p.engine.getPosition().value_or(0) > 0.3; }), qPrintable(entries[row]));
   }
   QVERIFY2(p.video(), "no video surface");
   QVERIFY2(p.box->framesShown() > 0, "no video frame was ever drawn");
@@ -240,7 +231,7 @@ void VideoOnX11Test::opensEveryKindOfVideoWithoutFreezing() {
   const int start = entries.size() - 2;
   p.s().selectedTrack.set(start);
   p.core.transport().playCurrent();
-  QVERIFY(waitFor([&] { return p.s().currentTrack == 1; }, 30000));
+  QVERIFY(runUntil([&] { return p.s().currentTrack == 1; }, 30000));
 
   watchdog.doing(QStringLiteral("closing the window"));
   p.s().autoPlay = false;
@@ -257,16 +248,16 @@ void VideoOnX11Test::audioAfterVideoShowsTheNeutralDisplay() {
 
   watchdog.doing(QStringLiteral("playing a video"));
   p.s().selectedTrack.set(0);
-  QVERIFY(waitFor([&] { return p.engine.getPosition().value_or(0) > 0.5; }));
-  QVERIFY(waitFor([&] { return p.box->pictureOnScreen(); }));
+  QVERIFY(runUntil([&] { return p.engine.getPosition().value_or(0) > 0.5; }));
+  QVERIFY(runUntil([&] { return p.box->pictureOnScreen(); }));
   holdDriverLoaded();
   QVERIFY(neutralShare(p.box) < 0.5);  // the picture of the first file opened shows
 
   watchdog.doing(QStringLiteral("playing audio after the video"));
   p.s().selectedTrack.set(1);
-  QVERIFY(waitFor([&] { return p.s().currentTrack == 1 && p.engine.getPosition().value_or(0) > 0.5; }));
+  QVERIFY(runUntil([&] { return p.s().currentTrack == 1 && p.engine.getPosition().value_or(0) > 0.5; }));
   // The box repaints by itself; a grab would repaint it anyway.
-  QVERIFY(waitFor([&] { return !p.box->pictureOnScreen(); }));
+  QVERIFY(runUntil([&] { return !p.box->pictureOnScreen(); }));
   QVERIFY(neutralShare(p.box) > 0.9);
   watchdog.doing(QStringLiteral("closing the window"));
   QVERIFY(p.window->close());
@@ -310,7 +301,7 @@ void VideoOnX11Test::opensVideosByEveryWayWithoutStallingTheWindow() {
   // Waits until the entry plays with its clock running and a new picture of it shows.
   auto playing = [&](int row) {
     const int before = p.box->framesShown();
-    return waitFor([&] {
+    return runUntil([&] {
       return p.s().currentTrack == row && p.playState() == PlayState::Playing &&
              p.engine.getPosition().value_or(0) > 0.3 && p.box->framesShown() > before + 3 &&
              p.box->pictureOnScreen();
