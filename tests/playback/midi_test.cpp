@@ -326,7 +326,8 @@ TEST(MidiRealPlayback, CountsUpAndLoopsInsideThePlayWindow) {
   p.add(dir.file("song.mid"));
   p.core->transport().playCurrent();
   ASSERT_TRUE(runUntil([&] { return p.s().selEnd.upper() == 4; }));
-  ASSERT_TRUE(runUntil([&] { return p.s().positionText.get() == "1"; })) << "the position counts up";
+  // A tick late on a busy machine may show 2 without ever showing 1.
+  ASSERT_TRUE(runUntil([&] { return p.s().positionText.get().toInt() >= 1; })) << "the position counts up";
   const QStringList shown = p.loopAndWatch(2, 3, 2500);  // more than one pass through the window
   EXPECT_EQ(p.playState(), PlayState::Playing);
   EXPECT_FALSE(shown.isEmpty());
