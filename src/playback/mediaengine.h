@@ -14,7 +14,11 @@ class MediaEngine {
  public:
   virtual ~MediaEngine() = default;
 
-  // Opens the file at that full path; play() then plays it.
+  // Opens the file at that full path; play() then plays it. An engine may
+  // finish the open later (opening() until then): false here is a path it
+  // refused at once, and a later failure comes with the notification and
+  // lastOpenFailed(). Meanwhile play, pause, stop and seeks are accepted and
+  // act once the file is open.
   virtual bool setFileName(const QString& path) = 0;
   virtual bool play() = 0;
   // Stops and rewinds to the start; the file stays open.
@@ -72,16 +76,19 @@ class MediaEngine {
   // inside the call that caused it. Starting to play notifies nothing.
   void setNotifyHandler(std::function<void()> handler) { notify_ = std::move(handler); }
 
-  // How many files setFileName has been given so far, and whether the last
-  // of them failed to open: a notification can tell a new file from a stop.
+  // How many opens have finished (the file opened or failed), and whether
+  // the last of them failed: a notification can tell a new file from a stop.
+  // An open given up for a later one is not counted.
   virtual unsigned long long filesGiven() const { return filesGiven_; }
   virtual bool lastOpenFailed() const { return lastOpenFailed_; }
+  // An open is under way: the file's duration and facts are not known yet.
+  virtual bool opening() const { return false; }
 
  protected:
   void notify() {
     if (notify_) notify_();
   }
-  // Engines call this from setFileName, whatever the outcome.
+  // Engines call this when an open finishes, whatever the outcome.
   void countFileGiven(bool opened) {
     ++filesGiven_;
     lastOpenFailed_ = !opened;

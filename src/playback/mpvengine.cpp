@@ -53,6 +53,8 @@ MpvEngine::MpvEngine(const MpvEngineOptions& options, QObject* parent)
   failedOpenNotify_.setSingleShot(true);
   failedOpenNotify_.setInterval(options_.failedOpenPauseMs);
   connect(&failedOpenNotify_, &QTimer::timeout, this, [this] { notify(); });
+  openPatience_.setSingleShot(true);
+  connect(&openPatience_, &QTimer::timeout, this, &MpvEngine::openTookTooLong);
   playOutPatience_.setSingleShot(true);
   playOutPatience_.setInterval(kPlayOutPatienceMs);
   connect(&playOutPatience_, &QTimer::timeout, this, [this] {
@@ -131,6 +133,7 @@ void MpvEngine::drainEvents() {
 }
 
 void MpvEngine::handleEvent(const mpv_event& event) {
+  if (opening_ && followOpen(event)) return;
   switch (event.event_id) {
     case MPV_EVENT_PROPERTY_CHANGE: {
       const auto* prop = static_cast<const mpv_event_property*>(event.data);
@@ -258,122 +261,144 @@ bool MpvEngine::setFileName(const QString& path) {
   if (!ensureMpv()) return false;
   const std::optional<QString> local = localMediaPath(path);
   unloadFile();
-  // Whatever went wrong, nothing stays open and play() has nothing to play.
-  // The one notification of a failed open comes after a pause, also when a
-  // track was playing.
-  auto fail = [this] {
-    countFileGiven(false);
-    unloadFile();
-    command({mpvcommand::kStop});
-    state_ = PlayState::Stopped;
-    failedOpenNotify_.start();
-    return false;
-  };
-  if (!local || readsOtherFiles(*local)) return fail();
+  if (!local || readsOtherFiles(*local)) return failOpen();
 
   // The path still names a local file mpv opens as it is, or a MIDI file
   // mpv reads through the engine's own stream.
   QByteArray file = local->toUtf8();
   if (MidiSource::isMidiFile(*local)) {
     const std::optional<QByteArray> address = midi_ ? midi_->prepare(*local) : std::nullopt;
-    if (!address) return fail();
+    if (!address) return failOpen();
     file = *address;
   }
-  // Queued, never waited for: while a picture plays mpv's core is busy
-  // decoding it, and every call that waits for the core holds the window.
-  // mpv runs queued requests in order, so the pause comes before the load.
+  // Queued, never waited for: mpv loads the file on its own threads while the
+  // window goes on, and the open finishes in the event queue (finishOpen or
+  // failOpen). mpv runs queued requests in order, so the pause comes before
+  // the load and the file never plays before the engine has seen what it is.
   ++openSerial_;
   setPaused(true);
   const char* args[] = {mpvcommand::kLoadfile, file.constData(), mpvcommand::kReplace, nullptr};
-  if (mpv_command_async(mpv_, openReply(kLoadReply), args) < 0) return fail();
-  bool decoded = false;
-  OpenedFacts facts;
-  if (!waitForOpen(&decoded, &facts)) return fail();
-  // A file that loaded but whose facts did not come in time: asked the slow way.
-  if (!facts.complete) facts = readFacts();
+  if (mpv_command_async(mpv_, openReply(kLoadReply), args) < 0) return failOpen();
+  opening_.emplace();
+  openPatience_.start(options_.openTimeoutMs);
+  // Until the open finishes the position stands at the start, or where a
+  // seek asked for meanwhile goes.
+  seekPending_ = true;
+  state_ = PlayState::Paused;
+  return true;
+}
 
+bool MpvEngine::failOpen() {
+  // Whatever went wrong, nothing stays open and play() has nothing to play.
+  // The one notification of a failed open comes after a pause, also when a
+  // track was playing.
+  countFileGiven(false);
+  unloadFile();
+  const char* stop[] = {mpvcommand::kStop, nullptr};
+  mpv_command_async(mpv_, 0, stop);
+  state_ = PlayState::Stopped;
+  failedOpenNotify_.start();
+  return false;
+}
+
+void MpvEngine::finishOpen() {
+  PendingOpen open = std::move(*opening_);
+  opening_.reset();
+  openPatience_.stop();
+  // A file that loaded but whose facts did not come in time: asked the slow way.
+  if (!open.facts.complete) open.facts = readFacts();
   // A file that turned into a list of other files is refused, as is one
   // whose demuxer reads files it names.
-  if (facts.playlistCount != 1 || followsReferences(facts.format)) return fail();
-
-  duration_ = facts.duration;
+  if (open.facts.playlistCount != 1 || followsReferences(open.facts.format)) {
+    failOpen();
+    return;
+  }
+  entryId_ = open.entryId;
+  duration_ = open.facts.duration;
   fileOpen_ = true;
-  tags_ = facts.tags;
+  tags_ = open.facts.tags;
   atEnd_ = false;
   failedOpenNotify_.stop();
   playedToEnd_ = false;
-  rebasePosition(0.0);
-  seekPending_ = !decoded;  // until mpv has decoded the start
-  state_ = PlayState::Paused;
+  // What was asked while it opened: a seek, then playing.
+  const double start = open.seek.value_or(0.0);
+  rebasePosition(start);
+  seekPending_ = !open.restarted;  // until mpv has decoded the start
+  if (start > 0.0) seekTo(start);
+  if (state_ == PlayState::Playing) setPaused(0);
   countFileGiven(true);
   postNotify();
-  return true;
 }
 
 uint64_t MpvEngine::openReply(int what) const { return kOpenReplyTag | (openSerial_ << 8) | uint64_t(what); }
 
-bool MpvEngine::waitForOpen(bool* decoded, OpenedFacts* facts) {
-  QElapsedTimer clock;
-  clock.start();
-  int64_t entryId = -1;
-  bool started = false, loaded = false, restarted = false;
-  int pendingFacts = -1;  // facts asked for and not yet answered; -1 before the load
+bool MpvEngine::followOpen(const mpv_event& event) {
+  PendingOpen& open = *opening_;
   // Open once a decoder is set up for one of its streams. A file none of
   // whose streams mpv can decode (a video codec tag it does not know) has
   // none and ends next with an error: wait for that, or for its start decoded
-  // after all. Waiting for the start of every file would hold the window
-  // while mpv shows its first frame.
-  auto open = [&] { return pendingFacts == 0 && (facts->hasDecoder || restarted); };
-  for (;;) {
-    const qint64 remaining = options_.openTimeoutMs - clock.elapsed();
-    // A file that loaded but is slow to decode its start counts as open.
-    if (remaining <= 0) return loaded;
-    const mpv_event* event = mpv_wait_event(mpv_, remaining / 1000.0);
-    switch (event->event_id) {
-      case MPV_EVENT_COMMAND_REPLY:
-        if (event->reply_userdata == openReply(kLoadReply) && event->error < 0) return false;
-        break;
-      case MPV_EVENT_START_FILE: {
-        const auto* start = static_cast<const mpv_event_start_file*>(event->data);
-        if (entryId < 0) entryId = start->playlist_entry_id;
-        if (start->playlist_entry_id == entryId) {
-          started = true;
-          entryId_ = entryId;
-        }
-        break;
+  // after all. Waiting for the start of every file would keep a picture's
+  // open waiting while mpv shows its first frame.
+  auto openNow = [&] { return open.pendingFacts == 0 && (open.facts.hasDecoder || open.restarted); };
+  switch (event.event_id) {
+    case MPV_EVENT_COMMAND_REPLY:
+      if (event.reply_userdata != openReply(kLoadReply)) return false;
+      if (event.error < 0) {
+        failOpen();
+      } else {
+        open.replied = true;
       }
-      case MPV_EVENT_END_FILE: {
-        // Our entry ended before it opened: an error, or a playlist that
-        // redirected to its entries. Either way nothing may be followed.
-        const auto* end = static_cast<const mpv_event_end_file*>(event->data);
-        if (end->playlist_entry_id == entryId || end->reason == MPV_END_FILE_REASON_REDIRECT) return false;
-        break;
-      }
-      case MPV_EVENT_FILE_LOADED:
-        if (!started || loaded) break;
-        loaded = true;
-        pendingFacts = askForFacts();
-        if (pendingFacts < 0) return true;  // asked for nothing: read the slow way
-        break;
-      case MPV_EVENT_GET_PROPERTY_REPLY:
-        if (pendingFacts > 0 && takeFact(*event, facts) && --pendingFacts == 0) {
-          facts->complete = true;
-          if (open()) return true;
-        }
-        break;
-      case MPV_EVENT_PLAYBACK_RESTART:
-        if (loaded) {
-          *decoded = true;
-          restarted = true;
-          if (open()) return true;
-        }
-        break;
-      case MPV_EVENT_SHUTDOWN:
-        return false;
-      default:
-        handleEvent(*event);
-        break;
+      return true;
+    case MPV_EVENT_START_FILE: {
+      // mpv answers the load before it starts the entry, so the first entry
+      // started after the answer is this open's; one started before belongs
+      // to an earlier load this one replaced.
+      const auto* start = static_cast<const mpv_event_start_file*>(event.data);
+      if (open.replied && open.entryId < 0) open.entryId = start->playlist_entry_id;
+      return true;
     }
+    case MPV_EVENT_END_FILE: {
+      // The entry ended before it opened: an error, or a playlist that
+      // redirected to its entries. Either way nothing may be followed.
+      const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+      if (open.entryId >= 0 &&
+          (end->playlist_entry_id == open.entryId || end->reason == MPV_END_FILE_REASON_REDIRECT))
+        failOpen();
+      return true;
+    }
+    case MPV_EVENT_FILE_LOADED:
+      if (open.entryId < 0 || open.loaded) return true;
+      open.loaded = true;
+      open.pendingFacts = askForFacts();
+      if (open.pendingFacts < 0) finishOpen();  // asked for nothing: read the slow way
+      return true;
+    case MPV_EVENT_GET_PROPERTY_REPLY:
+      if (open.pendingFacts <= 0 || !takeFact(event, &open.facts)) return false;
+      if (--open.pendingFacts == 0) {
+        open.facts.complete = true;
+        if (openNow()) finishOpen();
+      }
+      return true;
+    case MPV_EVENT_PLAYBACK_RESTART:
+      if (!open.loaded) return true;
+      open.restarted = true;
+      if (openNow()) finishOpen();
+      return true;
+    case MPV_EVENT_SHUTDOWN:
+      failOpen();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MpvEngine::openTookTooLong() {
+  if (!opening_) return;
+  // A file that loaded but is slow to decode its start counts as open.
+  if (opening_->loaded) {
+    finishOpen();
+  } else {
+    failOpen();
   }
 }
 
@@ -474,6 +499,9 @@ MpvEngine::OpenedFacts MpvEngine::readFacts() {
 }
 
 void MpvEngine::unloadFile() {
+  // An open under way is given up: replies to it no longer match.
+  opening_.reset();
+  openPatience_.stop();
   if (midi_) midi_->clear();
   stopDraining();
   fileOpen_ = false;
@@ -486,8 +514,13 @@ void MpvEngine::unloadFile() {
 }
 
 bool MpvEngine::play() {
-  if (!mpv_ || !fileOpen_) return false;
+  if (!mpv_ || !hasFile()) return false;
   if (state_ == PlayState::Playing) return true;
+  // Still opening: it plays once it is open.
+  if (opening_) {
+    state_ = PlayState::Playing;
+    return true;
+  }
   // At the end of the file mpv stays at the end; playing again starts over.
   if (atEnd_ && !seekTo(0.0)) return false;
   int paused = 0;
@@ -501,6 +534,14 @@ bool MpvEngine::play() {
 
 bool MpvEngine::stop() {
   if (failed()) return false;
+  if (opening_) {
+    // Opens at the start, and stays there.
+    if (state_ == PlayState::Stopped) return true;
+    opening_->seek.reset();
+    rebasePosition(0.0);
+    setState(PlayState::Stopped);
+    return true;
+  }
   if (!fileOpen_) return true;
   int paused = 1;
   if (state_ == PlayState::Stopped) {
@@ -521,7 +562,11 @@ bool MpvEngine::stop() {
 
 bool MpvEngine::pause() {
   if (failed()) return false;
-  if (!fileOpen_ || state_ != PlayState::Playing) return true;
+  if (!hasFile() || state_ != PlayState::Playing) return true;
+  if (opening_) {
+    state_ = PlayState::Paused;
+    return true;
+  }
   const double here = getPosition().value_or(basePosition_);
   int paused = 1;
   if (!setPaused(paused)) return false;
@@ -536,7 +581,7 @@ bool MpvEngine::pause() {
 }
 
 std::optional<double> MpvEngine::getPosition() {
-  if (!mpv_ || !fileOpen_) return std::nullopt;
+  if (!mpv_ || !hasFile()) return std::nullopt;
   double position = basePosition_;
   if (state_ == PlayState::Playing && !seekPending_) {
     const double ahead = static_cast<double>(baseClock_.nsecsElapsed()) / 1e9 * speed_;
@@ -552,10 +597,16 @@ std::optional<double> MpvEngine::getPosition() {
 }
 
 bool MpvEngine::setPosition(double seconds) {
-  if (!mpv_ || !fileOpen_ || !std::isfinite(seconds)) return false;
+  if (!mpv_ || !hasFile() || !std::isfinite(seconds)) return false;
   const double target = std::max(seconds, 0.0);
   // A seek to where a stopped or paused engine already is (or is going) is done.
   if (state_ != PlayState::Playing && basePosition_ == target) return true;
+  if (opening_) {
+    // Sent once the file is open.
+    opening_->seek = target;
+    rebasePosition(target);
+    return true;
+  }
   return seekTo(target);
 }
 

@@ -25,9 +25,12 @@ namespace tunorama {
 class MidiSource;
 
 // How the operations meet the program's needs:
-// - setFileName opens the file before it returns, paused (play state 1) at
-//   the start with its duration known, and posts the notification. A path
-//   that fails closes whatever was open before, so play() then fails too.
+// - setFileName queues the file's load and returns at once, paused (play
+//   state 1) at the start; the open finishes in the event queue, with its
+//   duration known, and then notifies. Play, Pause, Stop and seeks given
+//   meanwhile take effect once it is open. A path refused at once makes
+//   setFileName return false; a file mpv cannot open fails later. Either way
+//   whatever was open before is closed, so play() fails.
 // - The notification comes after an open (after a pause for a file that
 //   failed to open, once, also when a track was playing) and after playback
 //   stops; starting to play posts none. A file that loads but has no stream
@@ -103,6 +106,7 @@ class MpvEngine : public QObject, public MediaEngine {
   bool showOverlay(const QString& assText) override;
   bool clearOverlay() override;
   bool hasPicture() const override { return videoTrack_; }
+  bool opening() const override { return opening_.has_value(); }
 
  signals:
   void videoShownChanged(bool shown);
@@ -124,12 +128,27 @@ class MpvEngine : public QObject, public MediaEngine {
     std::optional<double> duration;
     Tags tags;
   };
-  // Waits for the entry just queued to load to open with a decoder for one
-  // of its streams (or its start decoded), or fail; false on failure, or on
-  // a timeout before it loaded. The facts are asked for all at once when it
-  // loads, so the wait is for mpv's events only, never one call per fact.
-  // decoded: mpv has decoded the start.
-  bool waitForOpen(bool* decoded, OpenedFacts* facts);
+  // An open under way: what mpv has said of the entry so far, and what was
+  // asked of the file before it opened (a seek; playing shows in state_).
+  struct PendingOpen {
+    bool replied = false;   // mpv took the load
+    int64_t entryId = -1;   // the entry it started for it
+    bool loaded = false;    // the entry loaded; its facts were asked for
+    bool restarted = false; // mpv decoded its start
+    int pendingFacts = -1;  // facts asked for and not yet answered
+    OpenedFacts facts;
+    std::optional<double> seek;
+  };
+  // Takes an event that belongs to the open under way; false for others.
+  bool followOpen(const mpv_event& event);
+  // The open under way has its decoder and facts: the file is open.
+  void finishOpen();
+  // The open failed: nothing is open, and the notification follows after the
+  // failed-open pause. Returns false, for setFileName to return.
+  bool failOpen();
+  void openTookTooLong();
+  // A file is open or opening: the operations on a file work.
+  bool hasFile() const { return fileOpen_ || opening_.has_value(); }
   // The reply tag of the current open's request `what`.
   uint64_t openReply(int what) const;
   // Asks mpv for every fact without waiting: how many were asked, or -1.
@@ -157,6 +176,8 @@ class MpvEngine : public QObject, public MediaEngine {
   // Destroyed after mpv, which closes the streams it serves.
   std::unique_ptr<MidiSource> midi_;
   QTimer failedOpenNotify_;
+  QTimer openPatience_;
+  std::optional<PendingOpen> opening_;
   QTimer playOutPatience_;
   std::atomic<bool> drainQueued_{false};
 

@@ -19,6 +19,9 @@ PlaybackTick::PlaybackTick(MainWindowState& state, WatchedEngine& engine, CueSto
     : state_(state), engine_(engine), cues_(cues), transport_(transport) {}
 
 void PlaybackTick::onTick() {
+  // A file still opening has no duration for the bars, and the window's
+  // bounds are still the last file's: the tick waits for the open.
+  if (engine_.opening()) return;
   if (engine_.filesGiven() != fittedFile_) fitBarsToTrack();
   engine_.setRestartAtEnd(loopGoesRound() ? std::optional<double>(state_.selStart) : std::nullopt);
   cues_.lookupCaption(state_.positionText);
@@ -50,6 +53,7 @@ void PlaybackTick::fitBarsToTrack() {
   // A file that failed to open holds nothing: its bars show 0, not the
   // previous track's values.
   const bool nothingOpen = newFile && engine_.lastOpenFailed();
+  if (nothingOpen) transport_.tellOpenFailed();
   for (BoundedValue* bar : {&state_.progress, &state_.selStart, &state_.selEnd}) {
     if (nothingOpen) {
       bar->setUpper(0);

@@ -29,11 +29,17 @@ void Transport::openCurrent() {
   const QString name = state_.trackNames.value(state_.currentTrack).value_or(QString());
   opened_ = {name, *path};
   // Told in the window until the next entry opens; AutoPlay goes on regardless.
-  state_.playerMessage = engine_.setFileName(*path) ? QString() : QStringLiteral("Cannot play ") + name;
+  // A file that fails once its load has begun is told by tellOpenFailed.
+  state_.playerMessage = QString();
+  if (!engine_.setFileName(*path)) tellOpenFailed();
   // Play without a selection (after Remove, New, Load, at start-up) opens an
   // entry whose cues the lists may not hold: bring them up, as a selection
   // would, so that a stamp made while it plays belongs to it.
   if (state_.karaokeMode) showCuesOf(name, *path);
+}
+
+void Transport::tellOpenFailed() {
+  if (opened_) state_.playerMessage = QStringLiteral("Cannot play ") + opened_->name;
 }
 
 void Transport::onTrackSelected() {

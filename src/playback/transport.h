@@ -46,6 +46,9 @@ class Transport {
   void volumeUp();
   void volumeDown();
   void toggleMute();
+  // Tells in the window that the entry last given to the engine could not be
+  // opened; the engine may find that out after its open has begun.
+  void tellOpenFailed();
 
  private:
   // The four rearm settings; with abandon set it stops at the first refusal

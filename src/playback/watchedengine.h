@@ -27,8 +27,9 @@ class WatchedEngine : public MediaEngine {
   // bar, the media controls).
   using Follower = std::function<void(bool jumped)>;
   void addFollower(Follower follower) { followers_.push_back(std::move(follower)); }
-  // The path last given to setFileName, or empty when that open failed.
-  const QString& openedPath() const { return openedPath_; }
+  // The path last given to setFileName, or empty when that open failed (at
+  // once, or when it finished).
+  QString openedPath() const { return engine_.lastOpenFailed() && !engine_.opening() ? QString() : openedPath_; }
 
   bool setFileName(const QString& path) override;
   bool play() override;
@@ -51,6 +52,7 @@ class WatchedEngine : public MediaEngine {
   bool closeEngine() override;
   unsigned long long filesGiven() const override { return engine_.filesGiven(); }
   bool lastOpenFailed() const override { return engine_.lastOpenFailed(); }
+  bool opening() const override { return engine_.opening(); }
   Tags tags() const override { return engine_.tags(); }
   bool showOverlay(const QString& assText) override { return engine_.showOverlay(assText); }
   bool clearOverlay() override { return engine_.clearOverlay(); }

@@ -435,6 +435,12 @@ TEST(MprisRealEngine, MethodsAndPropertiesWithAGeneratedFile) {
   const QDBusMessage opened = client.call(kPlayer, "OpenUri", {QUrl::fromLocalFile(*file).toString()});
   ASSERT_EQ(opened.type(), QDBusMessage::ReplyMessage) << opened.errorMessage().toStdString();
   EXPECT_EQ(client.get(kPlayer, "PlaybackStatus"), QVariant("Playing"));
+  // mpv opens the file after the call has returned; the file's facts come
+  // then, and the player says so.
+  client.recorder.changes.clear();
+  ASSERT_TRUE(runUntil([&] { return client.metadata().value("mpris:length").toLongLong() > 0; }));
+  client.settle();
+  EXPECT_TRUE(client.lastChanged("Metadata").isValid());
   const QVariantMap m = client.metadata();
   EXPECT_GT(m.value("mpris:length").toLongLong(), 2000000);
   EXPECT_EQ(m.value("xesam:title"), QVariant(QFileInfo(*file).fileName()));
@@ -493,6 +499,8 @@ TEST(MprisRealEngine, MetadataCarriesTheFilesOwnTags) {
 
     const QDBusMessage opened = client.call(kPlayer, "OpenUri", {QUrl::fromLocalFile(dir.file(c.file)).toString()});
     ASSERT_EQ(opened.type(), QDBusMessage::ReplyMessage) << opened.errorMessage().toStdString();
+    // Opened once it has a length: until then it has none, nor any tags.
+    ASSERT_TRUE(runUntil([&] { return client.metadata().value("mpris:length").toLongLong() > 0; }));
     const QVariantMap m = client.metadata();
     EXPECT_EQ(m.value("xesam:title").toString(), QString::fromUtf8(c.title));
     if (c.artist) {

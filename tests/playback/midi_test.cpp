@@ -224,6 +224,12 @@ class MidiEngineTest : public ::testing::Test {
     return dir.file(name);
   }
   double position() { return engine->getPosition().value_or(-1.0); }
+  // Gives the engine a file and lets its open finish: whether it opened.
+  bool opened(const QString& path) {
+    if (!engine->setFileName(path)) return false;
+    EXPECT_TRUE(runUntil([&] { return !engine->opening(); }));
+    return !engine->lastOpenFailed();
+  }
 
   TempDir dir;
   std::unique_ptr<MpvEngine> engine;
@@ -245,9 +251,9 @@ TEST_F(MidiEngineTest, OpensWithTheTempoMapsLengthAndPlaysToTheEndWhateverTheNam
     notified.clear();
     ASSERT_TRUE(engine->setFileName(write(c.name, c.file)));
     EXPECT_EQ(engine->getPlayState(), PlayState::Paused);
+    ASSERT_TRUE(runUntil([&] { return !notified.empty(); }));
     ASSERT_TRUE(engine->getDuration());
     EXPECT_NEAR(*engine->getDuration(), c.seconds, 0.1);
-    ASSERT_TRUE(runUntil([&] { return !notified.empty(); }));
     notified.clear();
     ASSERT_TRUE(engine->play());
     ASSERT_TRUE(runUntil([&] { return position() > 0.3; }));
@@ -286,13 +292,13 @@ TEST_F(MidiEngineTest, MalformedMidiFailsLikeACorruptFileAndTheNextFilePlays) {
   };
   for (const QString& path : bad) {
     SCOPED_TRACE(path.toStdString());
-    EXPECT_FALSE(engine->setFileName(path));
+    EXPECT_FALSE(opened(path));
     EXPECT_FALSE(engine->getDuration());
     EXPECT_FALSE(engine->play());
     EXPECT_EQ(engine->getPlayState(), PlayState::Stopped);
   }
   const QString ok = write("good.mid", good);
-  ASSERT_TRUE(engine->setFileName(ok));
+  ASSERT_TRUE(opened(ok));
   EXPECT_NEAR(engine->getDuration().value_or(0), 2.0, 0.1);
 }
 
@@ -300,13 +306,13 @@ TEST_F(MidiEngineTest, MalformedMidiFailsLikeACorruptFileAndTheNextFilePlays) {
 // file of that name if there is one, never the stream of the song open now.
 TEST_F(MidiEngineTest, ThePrivateStreamAddressIsOnlyEverAPath) {
   const QString address = QString::fromLatin1(MidiSource::kProtocol) + "://1";
-  ASSERT_TRUE(engine->setFileName(write("open.mid", format0Song(4))));  // 2 s, under address 1
-  EXPECT_FALSE(engine->setFileName(address));
+  ASSERT_TRUE(opened(write("open.mid", format0Song(4))));  // 2 s, under address 1
+  EXPECT_FALSE(opened(address));
   TempDir cwd(true);
   ASSERT_TRUE(QDir().mkdir(QString::fromLatin1(MidiSource::kProtocol) + ":"));
   ASSERT_TRUE(writeBytes(cwd.file(address.section('/', 0, 0) + "/1"), format0Song(6)));  // 3 s
-  ASSERT_TRUE(engine->setFileName(write("open.mid", format0Song(4))));
-  ASSERT_TRUE(engine->setFileName(address));
+  ASSERT_TRUE(opened(write("open.mid", format0Song(4))));
+  ASSERT_TRUE(opened(address));
   EXPECT_NEAR(engine->getDuration().value_or(0), 3.0, 0.1);
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <functional>
 #include <mpv/client.h>
 
 #include <QCoreApplication>
@@ -158,12 +159,16 @@ TEST_P(MpvEngineFormatTest, OpensWithItsDurationAndPlaysToTheEnd) {
   ASSERT_FALSE(path.isEmpty());
   ASSERT_TRUE(engine->setFileName(path));
   EXPECT_EQ(engine->getPlayState(), PlayState::Paused);
+  // Played at once, as the Play command does: it plays once it is open, and
+  // stands at the start until then.
+  ASSERT_TRUE(engine->play());
+  EXPECT_EQ(position(), 0.0);
+  ASSERT_TRUE(runUntil([&] { return !engine->opening(); }));
   ASSERT_TRUE(engine->getDuration());
   EXPECT_NEAR(*engine->getDuration(), 1.0, GetParam().durationTolerance);
   // At the start, give or take mpv's first timestamp.
   EXPECT_LT(position(), 0.05);
 
-  ASSERT_TRUE(engine->play());
   ASSERT_TRUE(runUntil([&] { return position() > 0.3; })) << "the clock runs without a sound device";
   ASSERT_TRUE(runUntil([&] { return notifiedStates.size() == 2; }));
   // The notification of the open is delivered after play() started; starting
@@ -200,6 +205,55 @@ TEST_F(MpvEngineTest, SetFileNameNotifiesAfterItReturns) {
   ASSERT_TRUE(runUntil([&] { return notifiedStates.size() == 2; }));
   EXPECT_EQ(notifiedStates, (States{PlayState::Paused, PlayState::Stopped}));
   EXPECT_EQ(notifiedInsideCall, 0);
+}
+
+// The open finishes after setFileName returns; what the user asked for
+// meanwhile (Play, a seek, Stop) is what the file does once it is open.
+TEST_F(MpvEngineTest, WhatIsAskedWhileAFileOpensHappensOnceItIsOpen) {
+  const QString path = media("wav", 3.0);
+  const struct {
+    const char* what;
+    std::function<void(MediaEngine&)> meanwhile;
+    PlayState state;
+    double from;  // where it stands, or starts playing from
+    States told;
+  } cases[] = {
+      {"play", [](MediaEngine& e) { e.play(); }, PlayState::Playing, 0.0, {PlayState::Playing}},
+      {"seek", [](MediaEngine& e) { e.setPosition(1.5); }, PlayState::Paused, 1.5, {PlayState::Paused}},
+      {"seek and play", [](MediaEngine& e) { e.setPosition(1.5), e.play(); }, PlayState::Playing, 1.5,
+       {PlayState::Playing}},
+      {"play and pause", [](MediaEngine& e) { e.play(), e.pause(); }, PlayState::Paused, 0.0, {PlayState::Paused}},
+      {"play, seek and stop", [](MediaEngine& e) { e.play(), e.setPosition(2.0), e.stop(); }, PlayState::Stopped, 0.0,
+       {PlayState::Stopped, PlayState::Stopped}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    open(media("mp3"));  // something else open before
+    ASSERT_TRUE(engine->setFileName(path));
+    ASSERT_TRUE(engine->opening());
+    c.meanwhile(*engine);
+    EXPECT_EQ(engine->getPlayState(), c.state);
+    EXPECT_EQ(position(), c.from) << "stands where it will start while it opens";
+    EXPECT_FALSE(engine->getDuration()) << "not known before it is open";
+    ASSERT_TRUE(runUntil([&] { return !engine->opening(); }));
+    EXPECT_FALSE(engine->lastOpenFailed());
+    EXPECT_NEAR(engine->getDuration().value_or(0), 3.0, 0.1);
+    runFor(300);
+    EXPECT_EQ(notifiedStates, c.told);
+    EXPECT_EQ(engine->getPlayState(), c.state);
+    if (c.state == PlayState::Playing) {
+      EXPECT_GT(position(), c.from + 0.1);
+      EXPECT_LT(position(), c.from + 1.0);
+    } else {
+      EXPECT_NEAR(position(), c.from, 0.05);
+    }
+    double heard = -1;
+    mpv_get_property(engine->handle(), "time-pos", MPV_FORMAT_DOUBLE, &heard);
+    EXPECT_NEAR(heard, position(), 0.15) << "mpv is where the engine says";
+    engine->stop();
+    runFor(50);
+    notifiedStates.clear();
+  }
 }
 
 TEST_F(MpvEngineTest, PlayingAdvancesUntilTheEndStopsWithTheFileOpen) {
@@ -241,6 +295,8 @@ TEST_F(MpvEngineTest, ARestartPointAtTheEndGoesRoundWithoutAStop) {
   }));
   EXPECT_FALSE(stoppedBetween);
   EXPECT_EQ(passes, 2);
+  // Each pass is told, from the event queue, once it went round.
+  runUntil([&] { return notifiedStates.size() >= 2; });
   EXPECT_EQ(notifiedStates, (States{PlayState::Playing, PlayState::Playing}));
 
   engine->setRestartAtEnd(std::nullopt);
@@ -450,13 +506,17 @@ TEST_F(MpvEngineTest, BadPathsFailCleanlyAndAGoodFilePlaysAfterwards) {
     ASSERT_TRUE(engine->play());
     notifiedStates.clear();
 
-    EXPECT_FALSE(engine->setFileName(bad));
-    EXPECT_EQ(engine->getPlayState(), PlayState::Stopped);
-    EXPECT_FALSE(engine->getDuration());
-    EXPECT_FALSE(engine->play());
+    // Refused at once, or once mpv has looked at it; Play given meanwhile
+    // (as the Play command gives it) plays nothing.
+    engine->setFileName(bad);
+    engine->play();
     ASSERT_TRUE(runUntil([&] { return !notifiedStates.empty(); }));
     runFor(150);
     EXPECT_EQ(notifiedStates, States{PlayState::Stopped});
+    EXPECT_TRUE(engine->lastOpenFailed());
+    EXPECT_EQ(engine->getPlayState(), PlayState::Stopped);
+    EXPECT_FALSE(engine->getDuration());
+    EXPECT_FALSE(engine->play());
     int64_t entries = -1;
     mpv_get_property(engine->handle(), "playlist-count", MPV_FORMAT_INT64, &entries);
     EXPECT_EQ(entries, 0) << "no playlist entry was followed";

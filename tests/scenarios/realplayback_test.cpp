@@ -367,8 +367,9 @@ TEST(RealPlayback, AVideoMpvCannotDecodeIsAFailedOpen) {
     if (!wasPlaying) p.core->transport().stopPlayback();
     p.s().currentTrack = 1;
     p.core->transport().playCurrent();
-    EXPECT_EQ(p.s().playerMessage.get(), "Cannot play unknown tag.avi");
+    // mpv finds out only once it has loaded the file, after Play returned.
     ASSERT_TRUE(runUntil([&] { return p.s().selEnd.upper() == 0; }));
+    EXPECT_EQ(p.s().playerMessage.get(), "Cannot play unknown tag.avi");
     EXPECT_EQ(p.s().progress.upper(), 0);
     EXPECT_EQ(p.s().selStart.upper(), 0);
     EXPECT_EQ(p.playState(), PlayState::Stopped);

@@ -289,15 +289,8 @@ void VideoOnX11Test::opensVideosByEveryWayWithoutStallingTheWindow() {
   QVERIFY(list && next && previous && autoPlay);
   QTest::qWait(200);  // the window's first paints, before the watch starts
 
-  // An open still waits for mpv to load the file (20 to 70 ms here); under the
-  // sanitizers' allocator mpv's load itself reaches about 110 ms on a busy
-  // machine, so that build is held to a looser limit until the open returns
-  // before the load.
-#if defined(__SANITIZE_ADDRESS__)
-  Watchdog watchdog(250);
-#else
+  // The opens are queued to mpv and never waited for, in both builds.
   Watchdog watchdog(100);
-#endif
   // Waits until the entry plays with its clock running and a new picture of it shows.
   auto playing = [&](int row) {
     const int before = p.box->framesShown();
