@@ -162,8 +162,10 @@ void MpvEngine::handleEvent(const mpv_event& event) {
         // should its end never be announced, its reports count again after a while.
         const bool seeking = seekPending_ && baseClock_.elapsed() < kSeekPatienceMs;
         // While the output drains, mpv already reports the end; the clock
-        // follows what is heard.
-        if (isDouble && !seeking && !atEnd_ && !draining_) {
+        // follows what is heard. Held, stopped or paused, the position is
+        // where the engine put it: mpv's report then lags by what its audio
+        // output holds.
+        if (isDouble && !seeking && !atEnd_ && !draining_ && state_ == PlayState::Playing) {
           seekPending_ = false;
           basePosition_ = value;
           baseClock_.restart();
@@ -338,8 +340,12 @@ bool MpvEngine::followOpen(const mpv_event& event) {
   // whose streams mpv can decode (a video codec tag it does not know) has
   // none and ends next with an error: wait for that, or for its start decoded
   // after all. Waiting for the start of every file would keep a picture's
-  // open waiting while mpv shows its first frame.
-  auto openNow = [&] { return open.pendingFacts == 0 && (open.facts.hasDecoder || open.restarted); };
+  // open waiting while mpv shows its first frame. With a seek asked for
+  // meanwhile it waits for the start: the seek is sent once the file is
+  // open, and mpv's report of its start must not be taken for the seek's.
+  auto openNow = [&] {
+    return open.pendingFacts == 0 && (open.restarted || (open.facts.hasDecoder && !open.seek));
+  };
   switch (event.event_id) {
     case MPV_EVENT_COMMAND_REPLY:
       if (event.reply_userdata != openReply(kLoadReply)) return false;

@@ -247,9 +247,6 @@ TEST_F(MpvEngineTest, WhatIsAskedWhileAFileOpensHappensOnceItIsOpen) {
     } else {
       EXPECT_NEAR(position(), c.from, 0.05);
     }
-    double heard = -1;
-    mpv_get_property(engine->handle(), "time-pos", MPV_FORMAT_DOUBLE, &heard);
-    EXPECT_NEAR(heard, position(), 0.15) << "mpv is where the engine says";
     engine->stop();
     runFor(50);
     notifiedStates.clear();
