@@ -45,6 +45,8 @@ constexpr qint64 kSeekPatienceMs = 2000;
 // never come (a stuck output), the engine takes the track as played out
 // this long after the report.
 constexpr int kPlayOutPatienceMs = 3000;
+// How often an open under way is looked at for taking too long.
+constexpr int kOpenPatienceStepMs = 250;
 
 }  // namespace
 
@@ -53,7 +55,7 @@ MpvEngine::MpvEngine(const MpvEngineOptions& options, QObject* parent)
   failedOpenNotify_.setSingleShot(true);
   failedOpenNotify_.setInterval(options_.failedOpenPauseMs);
   connect(&failedOpenNotify_, &QTimer::timeout, this, [this] { notify(); });
-  openPatience_.setSingleShot(true);
+  openPatience_.setInterval(kOpenPatienceStepMs);
   connect(&openPatience_, &QTimer::timeout, this, &MpvEngine::openTookTooLong);
   playOutPatience_.setSingleShot(true);
   playOutPatience_.setInterval(kPlayOutPatienceMs);
@@ -282,7 +284,9 @@ bool MpvEngine::setFileName(const QString& path) {
   const char* args[] = {mpvcommand::kLoadfile, file.constData(), mpvcommand::kReplace, nullptr};
   if (mpv_command_async(mpv_, openReply(kLoadReply), args) < 0) return failOpen();
   opening_.emplace();
-  openPatience_.start(options_.openTimeoutMs);
+  openWaitedMs_ = 0;
+  openWaitClock_.start();
+  openPatience_.start();
   // Until the open finishes the position stands at the start, or where a
   // seek asked for meanwhile goes.
   seekPending_ = true;
@@ -399,6 +403,14 @@ bool MpvEngine::followOpen(const mpv_event& event) {
 }
 
 void MpvEngine::openTookTooLong() {
+  if (!opening_) return;
+  // Only time this process was running counts: a step that came late (the
+  // process was stopped, or the machine slept) counts as two steps at most,
+  // so mpv, stopped with it, gets its time once it runs again.
+  openWaitedMs_ += std::min(openWaitClock_.restart(), qint64(2 * kOpenPatienceStepMs));
+  if (openWaitedMs_ < options_.openTimeoutMs) return;
+  // What mpv has said meanwhile counts first.
+  drainEvents();
   if (!opening_) return;
   // A file that loaded but is slow to decode its start counts as open.
   if (opening_->loaded) {

@@ -177,6 +177,8 @@ class MpvEngine : public QObject, public MediaEngine {
   std::unique_ptr<MidiSource> midi_;
   QTimer failedOpenNotify_;
   QTimer openPatience_;
+  qint64 openWaitedMs_ = 0;  // running time the open under way has taken
+  QElapsedTimer openWaitClock_;
   std::optional<PendingOpen> opening_;
   QTimer playOutPatience_;
   std::atomic<bool> drainQueued_{false};
