@@ -20,7 +20,7 @@ struct MpvEngineOptions {
   // The render context must exist before the first video file opens: without
   // one mpv fails the file.
   bool renderApiVideo = false;
-  // How long setFileName waits for the file to open before it gives up.
+  // How long (running time) an open may take before the file is given up.
   int openTimeoutMs = 4000;
   // A file that cannot be opened counts as a stop: the notification follows
   // after this pause, so AutoPlay passes over bad entries at a steady pace and
