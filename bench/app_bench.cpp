@@ -18,7 +18,8 @@
 //   app_bench --first-play FILE MS    starts the program, presses Play on FILE
 //                            MS milliseconds after the window is shown, prints
 //                            the milliseconds from the press until it plays
-//                            (the engine's open included) and exits
+//                            (the engine's open included) and how long the
+//                            press held the window, and exits
 //   app_bench --make-playlist DIR N   writes list.ply with N entries and the
 //                            start-up files naming it into DIR
 #include "app/playercore.h"
@@ -137,10 +138,14 @@ int main(int argc, char** argv) {
         QElapsedTimer pressed;
         pressed.start();
         core.transport().playCurrent();
+        const double held = double(pressed.nsecsElapsed()) / 1e6;
         auto* watch = new QTimer(&w);
-        QObject::connect(watch, &QTimer::timeout, [&core, pressed] {
-          if (core.engine().getPlayState().value_or(PlayState::Stopped) != PlayState::Playing) return;
-          std::printf("%.1f\n", double(pressed.nsecsElapsed()) / 1e6);
+        QObject::connect(watch, &QTimer::timeout, [&core, pressed, held] {
+          // Playing once the open has finished (Play is taken at once).
+          if (core.engine().opening() ||
+              core.engine().getPlayState().value_or(PlayState::Stopped) != PlayState::Playing)
+            return;
+          std::printf("%.1f %.1f\n", double(pressed.nsecsElapsed()) / 1e6, held);
           QCoreApplication::exit(0);
         });
         watch->start(1);

@@ -104,7 +104,13 @@ void MpvEngine::prepareInBackground() {
   // is then made on this one, where all its calls are made.
   preloader_ = std::thread([this] {
     preloadMpvLibrary();
-    QMetaObject::invokeMethod(this, [this] { ensureMpv(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          ensureMpv();
+          startDeferredOpen();
+        },
+        Qt::QueuedConnection);
   });
 }
 
@@ -262,16 +268,49 @@ void MpvEngine::stopDraining() {
 }
 
 bool MpvEngine::setFileName(const QString& path) {
-  if (!ensureMpv()) return false;
   const std::optional<QString> local = localMediaPath(path);
+  // libmpv is still loading on its own thread: the open waits for it in the
+  // event queue rather than here, so a Play pressed as the window appears
+  // does not hold the window.
+  if (!mpv_ && !made_ && preloader_.joinable()) {
+    unloadFile();
+    if (!local || readsOtherFiles(*local)) return failOpen();
+    opening_.emplace();
+    opening_->deferredPath = *local;
+    seekPending_ = true;
+    state_ = PlayState::Paused;
+    return true;
+  }
+  if (!ensureMpv()) return false;
   unloadFile();
   if (!local || readsOtherFiles(*local)) return failOpen();
+  return startOpen(*local);
+}
+
+void MpvEngine::startDeferredOpen() {
+  if (!opening_ || opening_->deferredPath.isEmpty()) return;
+  // What was asked meanwhile carries over to the real open.
+  const QString path = opening_->deferredPath;
+  const std::optional<double> seek = opening_->seek;
+  const PlayState asked = state_;
+  unloadFile();
+  if (!mpv_) {
+    failOpen();
+    return;
+  }
+  if (!startOpen(path)) return;
+  opening_->seek = seek;
+  if (seek) rebasePosition(*seek);
+  state_ = asked;
+}
+
+bool MpvEngine::startOpen(const QString& local) {
 
   // The path still names a local file mpv opens as it is, or a MIDI file
   // mpv reads through the engine's own stream.
-  QByteArray file = local->toUtf8();
-  if (MidiSource::isMidiFile(*local)) {
-    const std::optional<QByteArray> address = midi_ ? midi_->prepare(*local) : std::nullopt;
+  QByteArray file = local.toUtf8();
+  if (MidiSource::isMidiFile(local)) {
+    const std::optional<QByteArray> address = midi_ ? midi_->prepare(local) : std::nullopt;
     if (!address) return failOpen();
     file = *address;
   }
@@ -301,7 +340,7 @@ bool MpvEngine::failOpen() {
   countFileGiven(false);
   unloadFile();
   const char* stop[] = {mpvcommand::kStop, nullptr};
-  mpv_command_async(mpv_, 0, stop);
+  if (mpv_) mpv_command_async(mpv_, 0, stop);
   state_ = PlayState::Stopped;
   failedOpenNotify_.start();
   return false;
@@ -532,7 +571,7 @@ void MpvEngine::unloadFile() {
 }
 
 bool MpvEngine::play() {
-  if (!mpv_ || !hasFile()) return false;
+  if (failed() || !hasFile()) return false;
   if (state_ == PlayState::Playing) return true;
   // Still opening: it plays once it is open.
   if (opening_) {
@@ -599,7 +638,7 @@ bool MpvEngine::pause() {
 }
 
 std::optional<double> MpvEngine::getPosition() {
-  if (!mpv_ || !hasFile()) return std::nullopt;
+  if (failed() || !hasFile()) return std::nullopt;
   double position = basePosition_;
   if (state_ == PlayState::Playing && !seekPending_) {
     const double ahead = static_cast<double>(baseClock_.nsecsElapsed()) / 1e9 * speed_;
@@ -615,7 +654,7 @@ std::optional<double> MpvEngine::getPosition() {
 }
 
 bool MpvEngine::setPosition(double seconds) {
-  if (!mpv_ || !hasFile() || !std::isfinite(seconds)) return false;
+  if (failed() || !hasFile() || !std::isfinite(seconds)) return false;
   const double target = std::max(seconds, 0.0);
   // A seek to where a stopped or paused engine already is (or is going) is done.
   if (state_ != PlayState::Playing && basePosition_ == target) return true;

@@ -138,7 +138,12 @@ class MpvEngine : public QObject, public MediaEngine {
     int pendingFacts = -1;  // facts asked for and not yet answered
     OpenedFacts facts;
     std::optional<double> seek;
+    QString deferredPath;   // to be loaded once mpv is made
   };
+  // Queues the load of a local file: false when it failed at once.
+  bool startOpen(const QString& local);
+  // Starts the open that waited for mpv to be made.
+  void startDeferredOpen();
   // Takes an event that belongs to the open under way; false for others.
   bool followOpen(const mpv_event& event);
   // The open under way has its decoder and facts: the file is open.

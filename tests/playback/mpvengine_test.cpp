@@ -111,13 +111,16 @@ TEST_F(MpvEngineTest, WithoutAFileOnlyStateAndSettingsWork) {
 
 // mpv is made only when a file is opened or the program prepares it in the
 // background after its window shows; what was set before it existed (volume,
-// mute, speed) is what it plays with either way.
+// mute, speed) is what it plays with either way. A file given while libmpv
+// still loads in the background (Play pressed as the window appears) opens
+// once mpv is made, with what was asked meanwhile, and the call returns at once.
 TEST(MpvEngineLaterTest, SettingsGivenBeforeMpvExistsReachIt) {
   test::ensureApp();
   const std::optional<QString> song = cachedMedia(QStringLiteral("wav"), 2.0);
   ASSERT_TRUE(song);
-  for (const bool prepared : {false, true}) {
-    SCOPED_TRACE(prepared ? "made in the background" : "made by the first file");
+  enum class Made { ByTheFirstFile, InTheBackground, WhileTheFileWaits };
+  for (const Made made : {Made::ByTheFirstFile, Made::InTheBackground, Made::WhileTheFileWaits}) {
+    SCOPED_TRACE(int(made));
     MpvEngineOptions options;
     options.nullAudio = true;
     MpvEngine engine(options);
@@ -128,17 +131,35 @@ TEST(MpvEngineLaterTest, SettingsGivenBeforeMpvExistsReachIt) {
     EXPECT_EQ(engine.getPlayState(), PlayState::Stopped);
     EXPECT_EQ(engine.getVolume(), -1000);
     EXPECT_EQ(engine.handle(), nullptr) << "nothing so far needed mpv";
-    if (prepared) {
+    if (made == Made::InTheBackground) {
       engine.prepareInBackground();
       ASSERT_TRUE(runUntil([&] { return engine.handle() != nullptr; }));
     }
-    ASSERT_TRUE(engine.setFileName(*song));
+    if (made == Made::WhileTheFileWaits) {
+      engine.prepareInBackground();
+      ASSERT_TRUE(engine.setFileName(*song));
+      EXPECT_EQ(engine.handle(), nullptr) << "the open waits for mpv in the event queue";
+      EXPECT_TRUE(engine.opening());
+      ASSERT_TRUE(engine.setPosition(0.5));
+      ASSERT_TRUE(engine.play());
+      EXPECT_EQ(engine.getPosition(), 0.5);
+      ASSERT_TRUE(runUntil([&] { return !engine.opening(); }));
+      EXPECT_FALSE(engine.lastOpenFailed());
+      EXPECT_EQ(engine.getPlayState(), PlayState::Playing);
+    } else {
+      ASSERT_TRUE(engine.setFileName(*song));
+      ASSERT_TRUE(engine.play());
+    }
     ASSERT_NE(engine.handle(), nullptr);
     EXPECT_NEAR(mpvDouble(engine, "volume"), 68.129, 0.001);
     EXPECT_EQ(mpvFlag(engine, "mute"), true);
     EXPECT_EQ(mpvDouble(engine, "speed"), 2.0);
-    ASSERT_TRUE(engine.play());
-    ASSERT_TRUE(runUntil([&] { return engine.getPosition().value_or(0.0) > 0.5; }));
+    ASSERT_TRUE(runUntil([&] { return engine.getPosition().value_or(0.0) > 0.6; }));
+    if (made == Made::WhileTheFileWaits) {
+      double heard = 0;
+      mpv_get_property(engine.handle(), "time-pos", MPV_FORMAT_DOUBLE, &heard);
+      EXPECT_GT(heard, 0.5) << "the seek asked for while it waited was made";
+    }
     EXPECT_TRUE(engine.closeEngine());
   }
 }
