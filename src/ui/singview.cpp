@@ -135,13 +135,17 @@ void SingView::refresh() {
     } else if (f.opacity != old.opacity) {
       update();
     } else if (f.wipe != old.wipe && cacheValid_) {
+      // The sung part ends on a whole pixel, so each step's strip starts
+      // where the last one ended: strips that do not overlap let the window
+      // system put them on screen without waiting for the last one.
       QRegion strip;
-      const QVector<QRectF> before = sungRects(old.wipe), after = sungRects(f.wipe);
+      const QVector<QRect> before = sungRects(old.wipe), after = sungRects(f.wipe);
       for (int i = 0; i < after.size(); ++i) {
-        const QRectF& a = before[i];
-        const QRectF& b = after[i];
-        const double from = std::min(a.right(), b.right()), to = std::max(a.right(), b.right());
-        if (to > from) strip += QRectF(from, b.top(), to - from, b.height()).toAlignedRect().adjusted(-1, 0, 1, 0);
+        const QRect& a = before[i];
+        const QRect& b = after[i];
+        const int from = std::min(a.x() + a.width(), b.x() + b.width());
+        const int to = std::max(a.x() + a.width(), b.x() + b.width());
+        if (to > from) strip += QRect(from, b.y(), to - from, b.height());
       }
       if (!strip.isEmpty()) update(strip);
     }
@@ -149,13 +153,13 @@ void SingView::refresh() {
   followTimer();
 }
 
-QVector<QRectF> SingView::sungRects(double wipe) const {
-  double total = 0;
-  for (const QRectF& r : currentRows_) total += r.width();
-  double left = std::clamp(wipe, 0.0, 1.0) * total;
-  QVector<QRectF> out;
-  for (const QRectF& r : currentRows_) {
-    out << QRectF(r.x(), r.y(), std::clamp(left, 0.0, r.width()), r.height());
+QVector<QRect> SingView::sungRects(double wipe) const {
+  int total = 0;
+  for (const QRect& r : currentRows_) total += r.width();
+  int left = int(std::lround(std::clamp(wipe, 0.0, 1.0) * total));
+  QVector<QRect> out;
+  for (const QRect& r : currentRows_) {
+    out << QRect(r.x(), r.y(), std::clamp(left, 0, r.width()), r.height());
     left -= r.width();
   }
   return out;
@@ -263,7 +267,13 @@ void SingView::drawLines(QPainter& p, bool sung) {
       const QRectF box((this->width() - w) / 2, y, w, b.rowHeight);
       p.setPen(b.wiped && sung ? kAccent : b.colour);
       p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, row);
-      if (b.wiped) currentRows_ << box;
+      // The row's whole pixels, with room for glyphs that reach past their
+      // advance; rows meet without overlapping.
+      if (b.wiped) {
+        const int top = int(std::lround(box.top())), bottom = int(std::lround(box.bottom()));
+        const int x0 = int(std::floor(box.left())) - 2, x1 = int(std::ceil(box.right())) + 2;
+        currentRows_ << QRect(x0, top, x1 - x0, bottom - top);
+      }
       y += b.rowHeight;
     }
     y += gap;
@@ -293,8 +303,8 @@ void SingView::paintEvent(QPaintEvent* event) {
     p.setOpacity(frame_.opacity);
   }
   copy(base_, area);
-  for (const QRectF& r : sungRects(frame_.wipe)) {
-    const QRect part = r.toAlignedRect().intersected(area);
+  for (const QRect& r : sungRects(frame_.wipe)) {
+    const QRect part = r.intersected(area);
     if (!part.isEmpty()) copy(sung_, part);
   }
 }

@@ -58,8 +58,9 @@ class SingView : public QWidget {
   // Lays the lines out and draws them, the current one in the accent colour
   // when sung; notes the current line's rows.
   void drawLines(QPainter& p, bool sung);
-  // The sung part of each row of the current line at that wipe.
-  QVector<QRectF> sungRects(double wipe) const;
+  // The sung part of each row of the current line at that wipe, in whole
+  // pixels.
+  QVector<QRect> sungRects(double wipe) const;
 
   SingAlong& sing_;
   Place place_;
@@ -67,7 +68,7 @@ class SingView : public QWidget {
   QTimer wipe_;
   QPixmap base_;
   QPixmap sung_;
-  QVector<QRectF> currentRows_;
+  QVector<QRect> currentRows_;
   bool cacheValid_ = false;
   QPointer<QWidget> watchedWindow_;
   Subscription subscription_;
