@@ -102,7 +102,8 @@ SingView::SingView(SingAlong& sing, Place place, QWidget* parent) : QWidget(pare
   setAccessibleName(QStringLiteral("Lyrics"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   wipe_.setTimerType(Qt::PreciseTimer);
-  wipe_.setInterval(wipeInterval(QGuiApplication::primaryScreen()));
+  minStepMs_ = wipeInterval(QGuiApplication::primaryScreen());
+  wipe_.setInterval(minStepMs_);
   connect(&wipe_, &QTimer::timeout, this, [this] { refresh(); });
   subscription_ = sing_.subscribe(this, [this] { refresh(); });
   if (place_ == Place::PlayerBox) hide();
@@ -171,16 +172,17 @@ void SingView::resizeEvent(QResizeEvent* event) {
 }
 
 void SingView::followTimer() {
-  const bool moving = frame_.phase == SingFrame::Phase::Coming || frame_.phase == SingFrame::Phase::Singing ||
-                      frame_.phase == SingFrame::Phase::Fading;
   // A minimised window shows nothing either.
-  const bool run = isVisible() && !window()->isMinimized() && moving && sing_.playing();
-  if (run == wipe_.isActive()) return;
+  const bool run = isVisible() && !window()->isMinimized() && sing_.playing();
+  std::optional<int> ms;
   if (run) {
-    wipe_.setInterval(wipeInterval(screen()));
-    wipe_.start();
-  } else {
+    if (!wipe_.isActive()) minStepMs_ = wipeInterval(screen());
+    ms = nextStepMs(frame_, sing_.rate(), wipePixels_, minStepMs_);
+  }
+  if (!ms) {
     wipe_.stop();
+  } else if (!wipe_.isActive() || wipe_.interval() != *ms) {
+    wipe_.start(*ms);
   }
 }
 
@@ -292,6 +294,8 @@ void SingView::paintEvent(QPaintEvent* event) {
       drawLines(p, sung);
     }
     cacheValid_ = true;
+    wipePixels_ = 0;
+    for (const QRect& r : currentRows_) wipePixels_ += int(std::lround(r.width() * ratio));
   }
   QPainter p(this);
   const QRect area = event->rect();

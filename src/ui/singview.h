@@ -4,7 +4,8 @@
 // colour as it is sung, the previous line dimmed above it and the next two
 // below. It shows the core's SingAlong and holds no behaviour of its own; its
 // one timer moves the wipe, only while playing and while the view can be
-// seen, at most 30 times a second and never faster than the screen.
+// seen, at most 30 times a second and never faster than the screen, and no
+// sooner than the wipe has moved a whole pixel.
 //
 // In the player box it shows itself while karaoke mode is on, the lists hold
 // cues and the open file has no picture; over a picture the engine draws the
@@ -69,6 +70,9 @@ class SingView : public QWidget {
   QPixmap base_;
   QPixmap sung_;
   QVector<QRect> currentRows_;
+  // The current line's width in device pixels, and the shortest step.
+  int wipePixels_ = 0;
+  int minStepMs_ = 34;
   bool cacheValid_ = false;
   QPointer<QWidget> watchedWindow_;
   Subscription subscription_;
