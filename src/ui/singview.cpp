@@ -104,7 +104,7 @@ SingView::SingView(SingAlong& sing, Place place, QWidget* parent) : QWidget(pare
   wipe_.setTimerType(Qt::PreciseTimer);
   minStepMs_ = wipeInterval(QGuiApplication::primaryScreen());
   wipe_.setInterval(minStepMs_);
-  connect(&wipe_, &QTimer::timeout, this, [this] { refresh(); });
+  connect(&wipe_, &QTimer::timeout, this, [this] { refresh(true); });
   subscription_ = sing_.subscribe(this, [this] { refresh(); });
   if (place_ == Place::PlayerBox) hide();
   refresh();
@@ -114,7 +114,7 @@ SingView::~SingView() { subscription_.cancel(); }
 
 void SingView::pictureChanged() { refresh(); }
 
-void SingView::refresh() {
+void SingView::refresh(bool step) {
   if (place_ == Place::PlayerBox) {
     const bool wanted = sing_.wanted() && !sing_.picture();
     if (wanted == isHidden()) setVisible(wanted);
@@ -148,7 +148,13 @@ void SingView::refresh() {
         const int to = std::max(a.x() + a.width(), b.x() + b.width());
         if (to > from) strip += QRect(from, b.y(), to - from, b.height());
       }
-      if (!strip.isEmpty()) update(strip);
+      // A step of the wipe paints at once: posting the paint would wake
+      // the event loop a second time for each step.
+      if (step && !strip.isEmpty()) {
+        repaint(strip);
+      } else if (!strip.isEmpty()) {
+        update(strip);
+      }
     }
   }
   followTimer();

@@ -54,7 +54,8 @@ class SingView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void refresh();
+  // Shows the frame at the position now; `step` for the wipe's own timer.
+  void refresh(bool step = false);
   void followTimer();
   // Lays the lines out and draws them, the current one in the accent colour
   // when sung; notes the current line's rows.
