@@ -53,6 +53,7 @@ SingFrame singFrameAt(const QVector<SingCue>& cues, double seconds) {
     const double end = double(cues[i + 1].hundredths) / 100.0;
     f.phase = SingFrame::Phase::Singing;
     f.wipe = std::clamp((seconds - start) / (end - start), 0.0, 1.0);
+    f.wipeSeconds = end - start;
     f.untilNextLine = end - seconds;
     return f;
   }
@@ -61,6 +62,7 @@ SingFrame singFrameAt(const QVector<SingCue>& cues, double seconds) {
   if (sung < kLastLineSeconds) {
     f.phase = SingFrame::Phase::Singing;
     f.wipe = std::clamp(sung / kLastLineSeconds, 0.0, 1.0);
+    f.wipeSeconds = kLastLineSeconds;
     f.untilNextLine = kLastLineSeconds - sung;
   } else if (sung < kLastLineSeconds + kFadeSeconds) {
     f.phase = SingFrame::Phase::Fading;
@@ -73,6 +75,32 @@ SingFrame singFrameAt(const QVector<SingCue>& cues, double seconds) {
     f.opacity = 0.0;
   }
   return f;
+}
+
+std::optional<int> nextStepMs(const SingFrame& f, double rate, int pixels, int minMs) {
+  const double speed = std::max(rate, 0.01);
+  // Wall milliseconds to the next change of line, a little after it so the
+  // position has passed it.
+  std::optional<double> untilLine;
+  if (f.untilNextLine) untilLine = std::max(*f.untilNextLine, 0.0) * 1000.0 / speed + 2.0;
+  double ms = minMs;
+  switch (f.phase) {
+    case SingFrame::Phase::Empty:
+    case SingFrame::Phase::Done:
+      return std::nullopt;
+    case SingFrame::Phase::Coming:
+      // Nothing moves before the first line's time.
+      if (!untilLine) return std::nullopt;
+      ms = *untilLine;
+      break;
+    case SingFrame::Phase::Singing:
+      if (f.wipeSeconds > 0 && pixels > 0) ms = f.wipeSeconds * 1000.0 / speed / pixels;
+      if (untilLine) ms = std::min(ms, *untilLine);
+      break;
+    case SingFrame::Phase::Fading:
+      break;
+  }
+  return int(std::clamp(std::ceil(ms), double(minMs), 3600000.0));
 }
 
 std::optional<int> blueLineAt(const QVector<SingCue>& cues, qint64 second) {

@@ -46,6 +46,7 @@ struct SingFrame {
   QString current;  // while coming: the first line
   QStringList next;  // the (at most two) lines after the current one
   double wipe = 0.0;  // how much of the current line is sung, 0..1
+  double wipeSeconds = 0.0;  // media seconds the current line's wipe takes (0: none runs)
   double opacity = 1.0;  // 1, falling to 0 while the last line fades
   // Seconds of media time from the position to the next change of line or
   // phase (for a deadline timer); nothing when no change lies ahead.
@@ -56,6 +57,13 @@ inline constexpr double kLastLineSeconds = 4.0;
 inline constexpr double kFadeSeconds = 1.5;
 
 SingFrame singFrameAt(const QVector<SingCue>& cues, double seconds);
+
+// Milliseconds of wall time from this frame to the view's next step, at
+// playback speed `rate`, for a current line `pixels` device pixels wide: the
+// wipe steps when it has moved a whole pixel, at most once every `minMs`, and
+// wakes for the next change of line; a line still coming waits for its time.
+// Nothing when nothing moves any more.
+std::optional<int> nextStepMs(const SingFrame& f, double rate, int pixels, int minMs);
 
 // The index (in time order) of the blue line's cue at that whole second;
 // nothing before the first cue.

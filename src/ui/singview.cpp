@@ -102,8 +102,9 @@ SingView::SingView(SingAlong& sing, Place place, QWidget* parent) : QWidget(pare
   setAccessibleName(QStringLiteral("Lyrics"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   wipe_.setTimerType(Qt::PreciseTimer);
-  wipe_.setInterval(wipeInterval(QGuiApplication::primaryScreen()));
-  connect(&wipe_, &QTimer::timeout, this, [this] { refresh(); });
+  minStepMs_ = wipeInterval(QGuiApplication::primaryScreen());
+  wipe_.setInterval(minStepMs_);
+  connect(&wipe_, &QTimer::timeout, this, [this] { refresh(true); });
   subscription_ = sing_.subscribe(this, [this] { refresh(); });
   if (place_ == Place::PlayerBox) hide();
   refresh();
@@ -113,7 +114,7 @@ SingView::~SingView() { subscription_.cancel(); }
 
 void SingView::pictureChanged() { refresh(); }
 
-void SingView::refresh() {
+void SingView::refresh(bool step) {
   if (place_ == Place::PlayerBox) {
     const bool wanted = sing_.wanted() && !sing_.picture();
     if (wanted == isHidden()) setVisible(wanted);
@@ -135,27 +136,37 @@ void SingView::refresh() {
     } else if (f.opacity != old.opacity) {
       update();
     } else if (f.wipe != old.wipe && cacheValid_) {
+      // The sung part ends on a whole pixel, so each step's strip starts
+      // where the last one ended: strips that do not overlap let the window
+      // system put them on screen without waiting for the last one.
       QRegion strip;
-      const QVector<QRectF> before = sungRects(old.wipe), after = sungRects(f.wipe);
+      const QVector<QRect> before = sungRects(old.wipe), after = sungRects(f.wipe);
       for (int i = 0; i < after.size(); ++i) {
-        const QRectF& a = before[i];
-        const QRectF& b = after[i];
-        const double from = std::min(a.right(), b.right()), to = std::max(a.right(), b.right());
-        if (to > from) strip += QRectF(from, b.top(), to - from, b.height()).toAlignedRect().adjusted(-1, 0, 1, 0);
+        const QRect& a = before[i];
+        const QRect& b = after[i];
+        const int from = std::min(a.x() + a.width(), b.x() + b.width());
+        const int to = std::max(a.x() + a.width(), b.x() + b.width());
+        if (to > from) strip += QRect(from, b.y(), to - from, b.height());
       }
-      if (!strip.isEmpty()) update(strip);
+      // A step of the wipe paints at once: posting the paint would wake
+      // the event loop a second time for each step.
+      if (step && !strip.isEmpty()) {
+        repaint(strip);
+      } else if (!strip.isEmpty()) {
+        update(strip);
+      }
     }
   }
   followTimer();
 }
 
-QVector<QRectF> SingView::sungRects(double wipe) const {
-  double total = 0;
-  for (const QRectF& r : currentRows_) total += r.width();
-  double left = std::clamp(wipe, 0.0, 1.0) * total;
-  QVector<QRectF> out;
-  for (const QRectF& r : currentRows_) {
-    out << QRectF(r.x(), r.y(), std::clamp(left, 0.0, r.width()), r.height());
+QVector<QRect> SingView::sungRects(double wipe) const {
+  int total = 0;
+  for (const QRect& r : currentRows_) total += r.width();
+  int left = int(std::lround(std::clamp(wipe, 0.0, 1.0) * total));
+  QVector<QRect> out;
+  for (const QRect& r : currentRows_) {
+    out << QRect(r.x(), r.y(), std::clamp(left, 0, r.width()), r.height());
     left -= r.width();
   }
   return out;
@@ -167,16 +178,17 @@ void SingView::resizeEvent(QResizeEvent* event) {
 }
 
 void SingView::followTimer() {
-  const bool moving = frame_.phase == SingFrame::Phase::Coming || frame_.phase == SingFrame::Phase::Singing ||
-                      frame_.phase == SingFrame::Phase::Fading;
   // A minimised window shows nothing either.
-  const bool run = isVisible() && !window()->isMinimized() && moving && sing_.playing();
-  if (run == wipe_.isActive()) return;
+  const bool run = isVisible() && !window()->isMinimized() && sing_.playing();
+  std::optional<int> ms;
   if (run) {
-    wipe_.setInterval(wipeInterval(screen()));
-    wipe_.start();
-  } else {
+    if (!wipe_.isActive()) minStepMs_ = wipeInterval(screen());
+    ms = nextStepMs(frame_, sing_.rate(), wipePixels_, minStepMs_);
+  }
+  if (!ms) {
     wipe_.stop();
+  } else if (!wipe_.isActive() || wipe_.interval() != *ms) {
+    wipe_.start(*ms);
   }
 }
 
@@ -263,7 +275,13 @@ void SingView::drawLines(QPainter& p, bool sung) {
       const QRectF box((this->width() - w) / 2, y, w, b.rowHeight);
       p.setPen(b.wiped && sung ? kAccent : b.colour);
       p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, row);
-      if (b.wiped) currentRows_ << box;
+      // The row's whole pixels, with room for glyphs that reach past their
+      // advance; rows meet without overlapping.
+      if (b.wiped) {
+        const int top = int(std::lround(box.top())), bottom = int(std::lround(box.bottom()));
+        const int x0 = int(std::floor(box.left())) - 2, x1 = int(std::ceil(box.right())) + 2;
+        currentRows_ << QRect(x0, top, x1 - x0, bottom - top);
+      }
       y += b.rowHeight;
     }
     y += gap;
@@ -282,6 +300,8 @@ void SingView::paintEvent(QPaintEvent* event) {
       drawLines(p, sung);
     }
     cacheValid_ = true;
+    wipePixels_ = 0;
+    for (const QRect& r : currentRows_) wipePixels_ += int(std::lround(r.width() * ratio));
   }
   QPainter p(this);
   const QRect area = event->rect();
@@ -293,8 +313,8 @@ void SingView::paintEvent(QPaintEvent* event) {
     p.setOpacity(frame_.opacity);
   }
   copy(base_, area);
-  for (const QRectF& r : sungRects(frame_.wipe)) {
-    const QRect part = r.toAlignedRect().intersected(area);
+  for (const QRect& r : sungRects(frame_.wipe)) {
+    const QRect part = r.intersected(area);
     if (!part.isEmpty()) copy(sung_, part);
   }
 }

@@ -4,7 +4,8 @@
 // colour as it is sung, the previous line dimmed above it and the next two
 // below. It shows the core's SingAlong and holds no behaviour of its own; its
 // one timer moves the wipe, only while playing and while the view can be
-// seen, at most 30 times a second and never faster than the screen.
+// seen, at most 30 times a second and never faster than the screen, and no
+// sooner than the wipe has moved a whole pixel.
 //
 // In the player box it shows itself while karaoke mode is on, the lists hold
 // cues and the open file has no picture; over a picture the engine draws the
@@ -53,13 +54,15 @@ class SingView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void refresh();
+  // Shows the frame at the position now; `step` for the wipe's own timer.
+  void refresh(bool step = false);
   void followTimer();
   // Lays the lines out and draws them, the current one in the accent colour
   // when sung; notes the current line's rows.
   void drawLines(QPainter& p, bool sung);
-  // The sung part of each row of the current line at that wipe.
-  QVector<QRectF> sungRects(double wipe) const;
+  // The sung part of each row of the current line at that wipe, in whole
+  // pixels.
+  QVector<QRect> sungRects(double wipe) const;
 
   SingAlong& sing_;
   Place place_;
@@ -67,7 +70,10 @@ class SingView : public QWidget {
   QTimer wipe_;
   QPixmap base_;
   QPixmap sung_;
-  QVector<QRectF> currentRows_;
+  QVector<QRect> currentRows_;
+  // The current line's width in device pixels, and the shortest step.
+  int wipePixels_ = 0;
+  int minStepMs_ = 34;
   bool cacheValid_ = false;
   QPointer<QWidget> watchedWindow_;
   Subscription subscription_;

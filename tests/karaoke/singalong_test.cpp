@@ -79,4 +79,31 @@ TEST(SingAlongTest, CuesOfOneTimeShowTheLastOfThem) {
   EXPECT_EQ(blueLineAt(cues, 1), std::nullopt);
 }
 
+TEST(SingAlongTest, TheViewStepsWhenTheWipeHasMovedAPixel) {
+  // Lines of 1.5, 1.5 and 2 s, then the last line's own time.
+  const auto cues = cuesInTimeOrder({"1", "3", "4", "6"}, {"100", "250", "400", ""}, {"one", "two", "three", "four"});
+  const struct {
+    double at, rate;
+    int pixels;
+    std::optional<int> ms;
+  } table[] = {
+      {0.5, 1.0, 400, 502},  // coming: wakes just after the first line's time
+      {0.5, 2.0, 400, 252},  // at double speed, in half the time
+      {0.99, 1.0, 400, 34},  // never sooner than the shortest step
+      {1.0, 1.0, 400, 34},  // a fast wipe steps at the screen's rate
+      {1.0, 1.0, 10, 150},  // a slow one once a pixel
+      {4.0, 1.0, 10, 200},
+      {4.0, 2.0, 10, 100},
+      {2.375, 1.0, 10, 127},  // and wakes for the next line on time
+      {6.0, 1.0, 0, 34},  // a width not known yet: the screen's rate
+      {6.0 + kLastLineSeconds + kFadeSeconds / 2, 1.0, 10, 34},  // the fade runs at the screen's rate
+      {100.0, 1.0, 400, std::nullopt},  // done: nothing moves
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.at);
+    EXPECT_EQ(nextStepMs(singFrameAt(cues, c.at), c.rate, c.pixels, 34), c.ms);
+  }
+  EXPECT_EQ(nextStepMs(singFrameAt({}, 1.0), 1.0, 400, 34), std::nullopt);
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 // The sing-along view in the real window on a real X server with the real
 // engine: the line being sung is the view's accessible text on time, a seek
 // back before the first cue shows that line as coming, the wipe's timer runs
-// only while playing and shown, and the full-screen view comes and goes with
+// only while playing and shown, the strips its steps put on the screen add up
+// to the picture the view paints whole, and the full-screen view comes and goes with
 // F11, Escape and a double click while the main window stays the same window.
 #include "support/media.h"
 #include "support/testutil.h"
@@ -75,6 +76,7 @@ class SingAlongOnX11Test : public QObject {
   void initTestCase();
   void theLineBeingSungIsTheViewsTextOnTime();
   void theWipeRunsOnlyWhilePlayingAndShown();
+  void theWipedStripsOnScreenMakeTheWholePicture();
   void fullScreenComesAndGoesAndTheMainWindowStays();
 
  private:
@@ -184,6 +186,40 @@ void SingAlongOnX11Test::theWipeRunsOnlyWhilePlayingAndShown() {
   QVERIFY(waitFor([&] { return p.engine.getPlayState() == PlayState::Stopped; }));
   QVERIFY(!view->wipeRunning());
   QCOMPARE(view->phase(), SingFrame::Phase::Coming);
+  QVERIFY(p.window->close());
+}
+
+void SingAlongOnX11Test::theWipedStripsOnScreenMakeTheWholePicture() {
+  Program p;
+  p.playSongWithCues(song_);
+  QVERIFY(waitFor([&] { return p.playing(); }));
+  QVERIFY(QTest::qWaitForWindowExposed(p.window.get()));
+  SingView* view = p.view();
+  QVERIFY(view);
+  // Well into the first line: the wipe has stepped over much of it.
+  QVERIFY(waitFor([&] { return p.engine.getPosition().value_or(0) > 1.9; }));
+  QTest::keyClick(p.window.get(), Qt::Key_F7);  // Pause
+  QVERIFY(waitFor([&] { return p.engine.getPlayState() == PlayState::Paused; }));
+  QTest::qWait(50);  // the last strip reaches the server
+
+  const QPoint at = view->mapTo(p.window.get(), QPoint(0, 0));
+  const QImage onScreen = view->screen()
+                              ->grabWindow(p.window->winId(), at.x(), at.y(), view->width(), view->height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+  const QImage whole = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(onScreen.size(), whole.size());
+  // Part of the line sung and part still to come, as the view paints it.
+  bool accent = false, light = false;
+  for (int y = 0; y < whole.height(); ++y) {
+    for (int x = 0; x < whole.width(); ++x) {
+      const QRgb c = whole.pixel(x, y);
+      accent = accent || c == qRgb(255, 200, 61);
+      light = light || c == qRgb(236, 236, 240);
+    }
+  }
+  QVERIFY(accent && light);
+  QVERIFY2(onScreen == whole, "the screen differs from the view's own picture");
   QVERIFY(p.window->close());
 }
 
