@@ -275,7 +275,7 @@ bool MpvEngine::setFileName(const QString& path) {
   if (!mpv_ && !made_ && preloader_.joinable()) {
     unloadFile();
     if (!local || readsOtherFiles(*local)) return failOpen();
-    opening_.emplace();
+    opening_ = PendingOpen{};
     opening_->deferredPath = *local;
     seekPending_ = true;
     state_ = PlayState::Paused;
@@ -322,7 +322,7 @@ bool MpvEngine::startOpen(const QString& local) {
   setPaused(true);
   const char* args[] = {mpvcommand::kLoadfile, file.constData(), mpvcommand::kReplace, nullptr};
   if (mpv_command_async(mpv_, openReply(kLoadReply), args) < 0) return failOpen();
-  opening_.emplace();
+  opening_ = PendingOpen{};
   openWaitedMs_ = 0;
   openWaitClock_.start();
   openPatience_.start();
