@@ -16,9 +16,15 @@ for f in tests/fuzz/*_fuzz.cpp; do
 done
 build=build/fuzz
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTUNORAMA_FUZZ=ON -DTUNORAMA_WERROR=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" >/dev/null
+# Quiet unless it fails: then the end of what the compiler said.
+mkdir -p "$build"
+if ! { CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+         -DTUNORAMA_FUZZ=ON -DTUNORAMA_WERROR=ON &&
+       cmake --build "$build" --parallel "$(nproc)"; } >"$build/build.log" 2>&1; then
+  echo "the fuzz targets did not build:"
+  tail -n 40 "$build/build.log"
+  exit 1
+fi
 
 . scripts/lib/sanitizers.sh
 sanitizer_env strict_string_checks=1
