@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace tunorama {
@@ -148,16 +150,57 @@ void SingView::refresh(bool step) {
         const int to = std::max(a.x() + a.width(), b.x() + b.width());
         if (to > from) strip += QRect(from, b.y(), to - from, b.height());
       }
-      // A step of the wipe paints at once: posting the paint would wake
-      // the event loop a second time for each step.
+      // A step of the wipe puts its strip on the screen at once: posting a
+      // paint would wake the event loop a second time for each step.
       if (step && !strip.isEmpty()) {
-        repaint(strip);
+        if (!putStrip(strip)) repaint(strip);
       } else if (!strip.isEmpty()) {
         update(strip);
       }
     }
   }
   followTimer();
+}
+
+bool SingView::putStrip(const QRegion& strip) {
+  // Only over the picture the last full paint left, with nothing in front of
+  // the view and the window's buffer the size of the window.
+  if (!cacheValid_ || frame_.opacity < 1.0 || !(strip - unobscured_).isEmpty()) return false;
+  QWidget* top = window();
+  QBackingStore* store = top->backingStore();
+  QWindow* handle = top->windowHandle();
+  if (!store || !handle || !handle->isExposed() || store->size() != top->size()) return false;
+  const QPoint offset = mapTo(top, QPoint(0, 0));
+  const QRegion inWindow = strip.translated(offset);
+  store->beginPaint(inWindow);
+  QPaintDevice* device = store->paintDevice();
+  const qreal ratio = sung_.devicePixelRatio();
+  const bool wholeRatio = ratio == std::floor(ratio);
+  auto* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+  if (image && wholeRatio && image->devicePixelRatio() == ratio && image->depth() >= 8 && image->depth() % 8 == 0) {
+    // The common case: the strip's rows copied as they are.
+    if (sung_.format() != image->format()) sung_.convertTo(image->format());
+    const int bytesPerPixel = image->depth() / 8;
+    const int scale = int(ratio);
+    const QRect bounds = image->rect();
+    for (const QRect& logical : strip) {
+      const QRect from(logical.topLeft() * scale, logical.size() * scale);
+      const QRect to = QRect(from.topLeft() + offset * scale, from.size()).intersected(bounds);
+      if (to.isEmpty() || !sung_.rect().contains(from)) continue;
+      const QPoint shift = to.topLeft() - offset * scale;
+      for (int y = 0; y < to.height(); ++y)
+        std::memcpy(image->scanLine(to.y() + y) + to.x() * bytesPerPixel,
+                    sung_.constScanLine(shift.y() + y) + shift.x() * bytesPerPixel,
+                    size_t(to.width()) * bytesPerPixel);
+    }
+  } else if (device) {
+    QPainter p(device);
+    p.translate(offset);
+    for (const QRect& r : strip) p.drawImage(r, sung_, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+  }
+  store->endPaint();
+  store->flush(inWindow, handle);
+  return true;
 }
 
 QVector<QRect> SingView::sungRects(double wipe) const {
@@ -293,20 +336,21 @@ void SingView::paintEvent(QPaintEvent* event) {
   if (!cacheValid_ || base_.size() != size() * ratio) {
     // Two pictures of the lines: as they stand, and with the current line
     // all sung; a wipe step copies a strip of the second over the first.
-    for (auto [pixmap, sung] : {std::pair{&base_, false}, std::pair{&sung_, true}}) {
-      *pixmap = QPixmap(size() * ratio);
-      pixmap->setDevicePixelRatio(ratio);
-      QPainter p(pixmap);
+    for (auto [picture, sung] : {std::pair{&base_, false}, std::pair{&sung_, true}}) {
+      *picture = QImage(size() * ratio, QImage::Format_RGB32);
+      picture->setDevicePixelRatio(ratio);
+      QPainter p(picture);
       drawLines(p, sung);
     }
     cacheValid_ = true;
+    unobscured_ = visibleRegion();
     wipePixels_ = 0;
     for (const QRect& r : currentRows_) wipePixels_ += int(std::lround(r.width() * ratio));
   }
   QPainter p(this);
   const QRect area = event->rect();
-  auto copy = [&](const QPixmap& from, const QRect& r) {
-    p.drawPixmap(r, from, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+  auto copy = [&](const QImage& from, const QRect& r) {
+    p.drawImage(r, from, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
   };
   if (frame_.opacity < 1.0) {
     p.fillRect(area, kBackground);

@@ -13,7 +13,8 @@
 #include "core/observed.h"
 #include "karaoke/singalong.h"
 
-#include <QPixmap>
+#include <QImage>
+#include <QRegion>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -63,13 +64,19 @@ class SingView : public QWidget {
   // The sung part of each row of the current line at that wipe, in whole
   // pixels.
   QVector<QRect> sungRects(double wipe) const;
+  // Puts a strip of the sung picture straight into the window's buffer and
+  // on the screen, without a paint event; false when it cannot (the caller
+  // repaints instead).
+  bool putStrip(const QRegion& strip);
 
   SingAlong& sing_;
   Place place_;
   SingFrame frame_;
   QTimer wipe_;
-  QPixmap base_;
-  QPixmap sung_;
+  QImage base_;
+  QImage sung_;
+  // What of the view nothing covered at the last full paint.
+  QRegion unobscured_;
   QVector<QRect> currentRows_;
   // The current line's width in device pixels, and the shortest step.
   int wipePixels_ = 0;
