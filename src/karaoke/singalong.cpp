@@ -77,13 +77,15 @@ SingFrame singFrameAt(const QVector<SingCue>& cues, double seconds) {
   return f;
 }
 
-std::optional<int> nextStepMs(const SingFrame& f, double rate, int pixels, int minMs) {
+std::optional<WipeStep> nextWipeStep(const SingFrame& f, double rate, int pixels, int minMs, qint64 sinceStepMs) {
   const double speed = std::max(rate, 0.01);
+  const double since = double(std::max<qint64>(sinceStepMs, 0));
   // Wall milliseconds to the next change of line, a little after it so the
   // position has passed it.
   std::optional<double> untilLine;
   if (f.untilNextLine) untilLine = std::max(*f.untilNextLine, 0.0) * 1000.0 / speed + 2.0;
-  double ms = minMs;
+  // The wipe's own pace, from the last step.
+  double pace = minMs;
   switch (f.phase) {
     case SingFrame::Phase::Empty:
     case SingFrame::Phase::Done:
@@ -91,16 +93,25 @@ std::optional<int> nextStepMs(const SingFrame& f, double rate, int pixels, int m
     case SingFrame::Phase::Coming:
       // Nothing moves before the first line's time.
       if (!untilLine) return std::nullopt;
-      ms = *untilLine;
+      pace = 0;
       break;
     case SingFrame::Phase::Singing:
-      if (f.wipeSeconds > 0 && pixels > 0) ms = f.wipeSeconds * 1000.0 / speed / pixels;
-      if (untilLine) ms = std::min(ms, *untilLine);
+      if (f.wipeSeconds > 0 && pixels > 0) pace = std::max(pace, f.wipeSeconds * 1000.0 / speed / pixels);
       break;
     case SingFrame::Phase::Fading:
       break;
   }
-  return int(std::clamp(std::ceil(ms), double(minMs), 3600000.0));
+  double due = pace ? pace - since : *untilLine;
+  double wait = pace ? 2 * pace - since : *untilLine;
+  if (untilLine) {
+    due = std::min(due, *untilLine);
+    wait = std::min(wait, *untilLine);
+  }
+  // Never sooner than the shortest step after the last one.
+  const double soonest = std::max(0.0, minMs - since);
+  auto whole = [soonest](double v) { return int(std::clamp(std::ceil(v), soonest, 3600000.0)); };
+  const int dueMs = whole(due);
+  return WipeStep{dueMs, std::max(dueMs, whole(wait))};
 }
 
 std::optional<int> blueLineAt(const QVector<SingCue>& cues, qint64 second) {

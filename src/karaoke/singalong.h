@@ -58,12 +58,24 @@ inline constexpr double kFadeSeconds = 1.5;
 
 SingFrame singFrameAt(const QVector<SingCue>& cues, double seconds);
 
-// Milliseconds of wall time from this frame to the view's next step, at
-// playback speed `rate`, for a current line `pixels` device pixels wide: the
-// wipe steps when it has moved a whole pixel, at most once every `minMs`, and
-// wakes for the next change of line; a line still coming waits for its time.
-// Nothing when nothing moves any more.
-std::optional<int> nextStepMs(const SingFrame& f, double rate, int pixels, int minMs);
+// When the view's next wipe step falls, in milliseconds of wall time from
+// now, `sinceStepMs` after its last step, at playback speed `rate`, for a
+// current line `pixels` device pixels wide.
+// - `dueMs`: the step is due once the wipe has moved a whole pixel since the
+//   last one, and never sooner than `minMs` after it.
+// - `waitMs`: how long the view's own timer waits for it: twice that. Until
+//   then the view takes the step at a wake of the event loop that comes
+//   anyway (the engine's position reports, about 20 a second while playing)
+//   instead of waking the program once more for it: each wake costs more
+//   than the step itself.
+// A change of line is due on time, and a line still coming waits for its
+// time. Nothing when nothing moves any more.
+struct WipeStep {
+  int dueMs = 0;
+  int waitMs = 0;
+  bool operator==(const WipeStep&) const = default;
+};
+std::optional<WipeStep> nextWipeStep(const SingFrame& f, double rate, int pixels, int minMs, qint64 sinceStepMs = 0);
 
 // The index (in time order) of the blue line's cue at that whole second;
 // nothing before the first cue.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/singview.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QBackingStore>
@@ -104,9 +105,12 @@ SingView::SingView(SingAlong& sing, Place place, QWidget* parent) : QWidget(pare
   setAccessibleName(QStringLiteral("Lyrics"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   wipe_.setTimerType(Qt::PreciseTimer);
+  wipe_.setSingleShot(true);
   minStepMs_ = wipeInterval(QGuiApplication::primaryScreen());
-  wipe_.setInterval(minStepMs_);
-  connect(&wipe_, &QTimer::timeout, this, [this] { refresh(true); });
+  connect(&wipe_, &QTimer::timeout, this, [this] {
+    ++ownWakes_;
+    step();
+  });
   subscription_ = sing_.subscribe(this, [this] { refresh(); });
   if (place_ == Place::PlayerBox) hide();
   refresh();
@@ -169,7 +173,10 @@ bool SingView::putStrip(const QRegion& strip) {
   QWidget* top = window();
   QBackingStore* store = top->backingStore();
   QWindow* handle = top->windowHandle();
-  if (!store || !handle || !handle->isExposed() || store->size() != top->size()) return false;
+  // A window that composes OpenGL content is left to Qt's own paint.
+  if (!store || !handle || !handle->isExposed() || handle->surfaceType() != QSurface::RasterSurface ||
+      store->size() != top->size())
+    return false;
   const QPoint offset = mapTo(top, QPoint(0, 0));
   const QRegion inWindow = strip.translated(offset);
   store->beginPaint(inWindow);
@@ -220,19 +227,37 @@ void SingView::resizeEvent(QResizeEvent* event) {
   cacheValid_ = false;
 }
 
+void SingView::step() {
+  ++steps_;
+  sinceStep_.start();
+  refresh(true);
+}
+
+void SingView::stepIfDue() {
+  if (ride_ && dueAt_.hasExpired()) step();
+}
+
 void SingView::followTimer() {
   // A minimised window shows nothing either.
   const bool run = isVisible() && !window()->isMinimized() && sing_.playing();
-  std::optional<int> ms;
-  if (run) {
-    if (!wipe_.isActive()) minStepMs_ = wipeInterval(screen());
-    ms = nextStepMs(frame_, sing_.rate(), wipePixels_, minStepMs_);
+  if (run && !ride_) {
+    // The wipe starts (again) from the frame just shown.
+    minStepMs_ = wipeInterval(screen());
+    sinceStep_.start();
   }
-  if (!ms) {
+  const std::optional<WipeStep> next =
+      run ? nextWipeStep(frame_, sing_.rate(), wipePixels_, minStepMs_, sinceStep_.elapsed()) : std::nullopt;
+  if (!next) {
     wipe_.stop();
-  } else if (!wipe_.isActive() || wipe_.interval() != *ms) {
-    wipe_.start(*ms);
+    disconnect(ride_);
+    ride_ = {};
+    return;
   }
+  if (!ride_)
+    ride_ = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                    &SingView::stepIfDue);
+  dueAt_.setRemainingTime(next->dueMs, Qt::PreciseTimer);
+  wipe_.start(next->waitMs);
 }
 
 void SingView::showEvent(QShowEvent* event) {

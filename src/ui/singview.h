@@ -2,10 +2,12 @@
 #pragma once
 // The sing-along view: the lyrics large, the current line wiped in the accent
 // colour as it is sung, the previous line dimmed above it and the next two
-// below. It shows the core's SingAlong and holds no behaviour of its own; its
-// one timer moves the wipe, only while playing and while the view can be
-// seen, at most 30 times a second and never faster than the screen, and no
-// sooner than the wipe has moved a whole pixel.
+// below. It shows the core's SingAlong and holds no behaviour of its own.
+// The wipe moves only while playing and while the view can be seen, at most
+// 30 times a second and never faster than the screen, and no sooner than it
+// has moved a whole pixel. A step rides on a wake of the event loop that
+// comes anyway when one comes in time, and has a timer of its own for when
+// none does; it copies its strip straight to the window's buffer.
 //
 // In the player box it shows itself while karaoke mode is on, the lists hold
 // cues and the open file has no picture; over a picture the engine draws the
@@ -13,6 +15,8 @@
 #include "core/observed.h"
 #include "karaoke/singalong.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRegion>
 #include <QPointer>
@@ -34,8 +38,11 @@ class SingView : public QWidget {
   // it is coming).
   const QString& currentLine() const { return frame_.current; }
   SingFrame::Phase phase() const { return frame_.phase; }
-  bool wipeRunning() const { return wipe_.isActive(); }
-  int wipeIntervalMs() const { return wipe_.interval(); }
+  bool wipeRunning() const { return wipe_.isActive() || bool(ride_); }
+  // Steps of the wipe taken so far, and how many of them woke the program
+  // for themselves.
+  int wipeSteps() const { return steps_; }
+  int wipeOwnWakes() const { return ownWakes_; }
 
   // The picture came or went (the player box tells).
   void pictureChanged();
@@ -55,8 +62,14 @@ class SingView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Shows the frame at the position now; `step` for the wipe's own timer.
+  // Shows the frame at the position now; `step` for a step of the wipe.
   void refresh(bool step = false);
+  // A step of the wipe, and one taken at a wake of the event loop that came
+  // for something else, once it is due.
+  void step();
+  void stepIfDue();
+  // Runs the wipe's timer, and rides the event loop's wakes, while the wipe
+  // moves and can be seen.
   void followTimer();
   // Lays the lines out and draws them, the current one in the accent colour
   // when sung; notes the current line's rows.
@@ -73,6 +86,11 @@ class SingView : public QWidget {
   Place place_;
   SingFrame frame_;
   QTimer wipe_;
+  QElapsedTimer sinceStep_;
+  QDeadlineTimer dueAt_;
+  int steps_ = 0;
+  int ownWakes_ = 0;
+  QMetaObject::Connection ride_;
   QImage base_;
   QImage sung_;
   // What of the view nothing covered at the last full paint.

@@ -79,31 +79,42 @@ TEST(SingAlongTest, CuesOfOneTimeShowTheLastOfThem) {
   EXPECT_EQ(blueLineAt(cues, 1), std::nullopt);
 }
 
-TEST(SingAlongTest, TheViewStepsWhenTheWipeHasMovedAPixel) {
+TEST(SingAlongTest, TheViewStepsWhenTheWipeHasMovedAPixelAndWaitsTwiceThatForAWake) {
   // Lines of 1.5, 1.5 and 2 s, then the last line's own time.
   const auto cues = cuesInTimeOrder({"1", "3", "4", "6"}, {"100", "250", "400", ""}, {"one", "two", "three", "four"});
   const struct {
     double at, rate;
     int pixels;
-    std::optional<int> ms;
+    qint64 sinceStep;
+    std::optional<WipeStep> step;
   } table[] = {
-      {0.5, 1.0, 400, 502},  // coming: wakes just after the first line's time
-      {0.5, 2.0, 400, 252},  // at double speed, in half the time
-      {0.99, 1.0, 400, 34},  // never sooner than the shortest step
-      {1.0, 1.0, 400, 34},  // a fast wipe steps at the screen's rate
-      {1.0, 1.0, 10, 150},  // a slow one once a pixel
-      {4.0, 1.0, 10, 200},
-      {4.0, 2.0, 10, 100},
-      {2.375, 1.0, 10, 127},  // and wakes for the next line on time
-      {6.0, 1.0, 0, 34},  // a width not known yet: the screen's rate
-      {6.0 + kLastLineSeconds + kFadeSeconds / 2, 1.0, 10, 34},  // the fade runs at the screen's rate
-      {100.0, 1.0, 400, std::nullopt},  // done: nothing moves
+      {0.5, 1.0, 400, 0, WipeStep{502, 502}},  // coming: wakes just after the first line's time
+      {0.5, 2.0, 400, 0, WipeStep{252, 252}},  // at double speed, in half the time
+      {0.5, 1.0, 400, 400, WipeStep{502, 502}},  // however long ago the last step was
+      {0.99, 1.0, 400, 0, WipeStep{34, 34}},  // never sooner than the shortest step
+      {1.0, 1.0, 400, 0, WipeStep{34, 68}},  // a fast wipe steps at the screen's rate
+      {1.0, 1.0, 400, 20, WipeStep{14, 48}},  // counted from the last step
+      {1.0, 1.0, 400, 90, WipeStep{0, 0}},  // overdue: at once
+      {1.0, 1.0, 10, 0, WipeStep{150, 300}},  // a slow one once a pixel
+      {4.0, 1.0, 10, 0, WipeStep{200, 400}},
+      {4.0, 2.0, 10, 0, WipeStep{100, 200}},
+      {2.375, 1.0, 10, 0, WipeStep{127, 127}},  // and wakes for the next line on time
+      {2.25, 1.0, 10, 0, WipeStep{150, 252}},  // waiting no longer than that
+      {2.49, 1.0, 10, 30, WipeStep{12, 12}},  // the line changes even soon after a step
+      {6.0, 1.0, 0, 0, WipeStep{34, 68}},  // a width not known yet: the screen's rate
+      {6.0 + kLastLineSeconds + kFadeSeconds / 2, 1.0, 10, 0, WipeStep{34, 68}},  // the fade runs at the screen's rate
+      {100.0, 1.0, 400, 0, std::nullopt},  // done: nothing moves
   };
   for (const auto& c : table) {
-    SCOPED_TRACE(c.at);
-    EXPECT_EQ(nextStepMs(singFrameAt(cues, c.at), c.rate, c.pixels, 34), c.ms);
+    SCOPED_TRACE(testing::Message() << c.at << " s, " << c.sinceStep << " ms after a step");
+    const auto step = nextWipeStep(singFrameAt(cues, c.at), c.rate, c.pixels, 34, c.sinceStep);
+    EXPECT_EQ(step.has_value(), c.step.has_value());
+    if (step && c.step) {
+      EXPECT_EQ(step->dueMs, c.step->dueMs);
+      EXPECT_EQ(step->waitMs, c.step->waitMs);
+    }
   }
-  EXPECT_EQ(nextStepMs(singFrameAt({}, 1.0), 1.0, 400, 34), std::nullopt);
+  EXPECT_EQ(nextWipeStep(singFrameAt({}, 1.0), 1.0, 400, 34), std::nullopt);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -157,8 +158,19 @@ void SingAlongOnX11Test::theWipeRunsOnlyWhilePlayingAndShown() {
   SingView* view = p.view();
   QVERIFY(view);
   QVERIFY(waitFor([&] { return view->isVisible() && view->wipeRunning(); }));
-  // At most 30 steps a second.
-  QVERIFY(view->wipeIntervalMs() >= 34);
+  // At most 30 steps a second, most of them at wakes that came anyway (the
+  // engine's position reports) rather than wakes of their own. The event
+  // loop runs as the program's does, sleeping until something wakes it.
+  QVERIFY(waitFor([&] { return view->phase() == SingFrame::Phase::Singing; }));
+  const int stepsBefore = view->wipeSteps(), ownBefore = view->wipeOwnWakes();
+  QElapsedTimer second;
+  second.start();
+  QEventLoop loop;
+  QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+  loop.exec();
+  const int steps = view->wipeSteps() - stepsBefore, own = view->wipeOwnWakes() - ownBefore;
+  QVERIFY2(steps > 0 && steps <= second.elapsed() / 34 + 1, qPrintable(QString::number(steps)));
+  QVERIFY2(own < steps, qPrintable(QStringLiteral("%1 of %2 steps woke for themselves").arg(own).arg(steps)));
 
   auto key = [&](Qt::Key k) { QTest::keyClick(p.window.get(), k); };
   key(Qt::Key_F7);  // Pause
