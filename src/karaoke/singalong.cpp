@@ -102,7 +102,7 @@ std::optional<WipeStep> nextWipeStep(const SingFrame& f, double rate, int pixels
       break;
   }
   double due = pace ? pace - since : *untilLine;
-  double wait = pace ? 2 * pace - since : *untilLine;
+  double wait = pace ? 3 * pace - since : *untilLine;
   if (untilLine) {
     due = std::min(due, *untilLine);
     wait = std::min(wait, *untilLine);

@@ -63,11 +63,11 @@ SingFrame singFrameAt(const QVector<SingCue>& cues, double seconds);
 // current line `pixels` device pixels wide.
 // - `dueMs`: the step is due once the wipe has moved a whole pixel since the
 //   last one, and never sooner than `minMs` after it.
-// - `waitMs`: how long the view's own timer waits for it: twice that. Until
-//   then the view takes the step at a wake of the event loop that comes
-//   anyway (the engine's position reports, about 20 a second while playing)
-//   instead of waking the program once more for it: each wake costs more
-//   than the step itself.
+// - `waitMs`: how long the view's own timer waits for it: three times that.
+//   Until then the view takes the step at a wake of the event loop that
+//   comes anyway (the engine's position reports, about 20 a second while
+//   playing, unevenly) instead of waking the program once more for it: each
+//   wake costs more than the step itself.
 // A change of line is due on time, and a line still coming waits for its
 // time. Nothing when nothing moves any more.
 struct WipeStep {

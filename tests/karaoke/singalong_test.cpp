@@ -79,7 +79,7 @@ TEST(SingAlongTest, CuesOfOneTimeShowTheLastOfThem) {
   EXPECT_EQ(blueLineAt(cues, 1), std::nullopt);
 }
 
-TEST(SingAlongTest, TheViewStepsWhenTheWipeHasMovedAPixelAndWaitsTwiceThatForAWake) {
+TEST(SingAlongTest, TheViewStepsWhenTheWipeHasMovedAPixelAndWaitsThriceThatForAWake) {
   // Lines of 1.5, 1.5 and 2 s, then the last line's own time.
   const auto cues = cuesInTimeOrder({"1", "3", "4", "6"}, {"100", "250", "400", ""}, {"one", "two", "three", "four"});
   const struct {
@@ -92,17 +92,18 @@ TEST(SingAlongTest, TheViewStepsWhenTheWipeHasMovedAPixelAndWaitsTwiceThatForAWa
       {0.5, 2.0, 400, 0, WipeStep{252, 252}},  // at double speed, in half the time
       {0.5, 1.0, 400, 400, WipeStep{502, 502}},  // however long ago the last step was
       {0.99, 1.0, 400, 0, WipeStep{34, 34}},  // never sooner than the shortest step
-      {1.0, 1.0, 400, 0, WipeStep{34, 68}},  // a fast wipe steps at the screen's rate
-      {1.0, 1.0, 400, 20, WipeStep{14, 48}},  // counted from the last step
-      {1.0, 1.0, 400, 90, WipeStep{0, 0}},  // overdue: at once
-      {1.0, 1.0, 10, 0, WipeStep{150, 300}},  // a slow one once a pixel
-      {4.0, 1.0, 10, 0, WipeStep{200, 400}},
-      {4.0, 2.0, 10, 0, WipeStep{100, 200}},
+      {1.0, 1.0, 400, 0, WipeStep{34, 102}},  // a fast wipe steps at the screen's rate
+      {1.0, 1.0, 400, 20, WipeStep{14, 82}},  // counted from the last step
+      {1.0, 1.0, 400, 90, WipeStep{0, 12}},  // overdue: at the next wake
+      {1.0, 1.0, 400, 200, WipeStep{0, 0}},  // or at once
+      {1.0, 1.0, 10, 0, WipeStep{150, 450}},  // a slow one once a pixel
+      {4.0, 1.0, 10, 0, WipeStep{200, 600}},
+      {4.0, 2.0, 10, 0, WipeStep{100, 300}},
       {2.375, 1.0, 10, 0, WipeStep{127, 127}},  // and wakes for the next line on time
       {2.25, 1.0, 10, 0, WipeStep{150, 252}},  // waiting no longer than that
       {2.49, 1.0, 10, 30, WipeStep{12, 12}},  // the line changes even soon after a step
-      {6.0, 1.0, 0, 0, WipeStep{34, 68}},  // a width not known yet: the screen's rate
-      {6.0 + kLastLineSeconds + kFadeSeconds / 2, 1.0, 10, 0, WipeStep{34, 68}},  // the fade runs at the screen's rate
+      {6.0, 1.0, 0, 0, WipeStep{34, 102}},  // a width not known yet: the screen's rate
+      {6.0 + kLastLineSeconds + kFadeSeconds / 2, 1.0, 10, 0, WipeStep{34, 102}},  // the fade runs at the screen's rate
       {100.0, 1.0, 400, 0, std::nullopt},  // done: nothing moves
   };
   for (const auto& c : table) {
