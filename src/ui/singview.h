@@ -18,8 +18,8 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QRegion>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
