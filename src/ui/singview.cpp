@@ -120,7 +120,7 @@ SingView::~SingView() { subscription_.cancel(); }
 
 void SingView::pictureChanged() { refresh(); }
 
-void SingView::refresh(bool step) {
+void SingView::refresh(bool wipeStep) {
   if (place_ == Place::PlayerBox) {
     const bool wanted = sing_.wanted() && !sing_.picture();
     if (wanted == isHidden()) setVisible(wanted);
@@ -156,7 +156,7 @@ void SingView::refresh(bool step) {
       }
       // A step of the wipe puts its strip on the screen at once: posting a
       // paint would wake the event loop a second time for each step.
-      if (step && !strip.isEmpty()) {
+      if (wipeStep && !strip.isEmpty()) {
         if (!putStrip(strip)) repaint(strip);
       } else if (!strip.isEmpty()) {
         update(strip);

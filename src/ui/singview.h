@@ -62,8 +62,8 @@ class SingView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Shows the frame at the position now; `step` for a step of the wipe.
-  void refresh(bool step = false);
+  // Shows the frame at the position now; `wipeStep` for a step of the wipe.
+  void refresh(bool wipeStep = false);
   // A step of the wipe, and one taken at a wake of the event loop that came
   // for something else, once it is due.
   void step();
