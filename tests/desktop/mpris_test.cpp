@@ -435,12 +435,14 @@ TEST(MprisRealEngine, MethodsAndPropertiesWithAGeneratedFile) {
   const QDBusMessage opened = client.call(kPlayer, "OpenUri", {QUrl::fromLocalFile(*file).toString()});
   ASSERT_EQ(opened.type(), QDBusMessage::ReplyMessage) << opened.errorMessage().toStdString();
   EXPECT_EQ(client.get(kPlayer, "PlaybackStatus"), QVariant("Playing"));
-  // mpv opens the file after the call has returned; the file's facts come
-  // then, and the player says so.
-  client.recorder.changes.clear();
+  // mpv opens the file after the call has returned, maybe while the client
+  // is still waiting for the answer above; the file's facts come then, and
+  // the player says so with the length in the changed Metadata.
   ASSERT_TRUE(runUntil([&] { return client.metadata().value("mpris:length").toLongLong() > 0; }));
   client.settle();
-  EXPECT_TRUE(client.lastChanged("Metadata").isValid());
+  QVariantMap changedMetadata;
+  client.lastChanged("Metadata").value<QDBusArgument>() >> changedMetadata;
+  EXPECT_GT(changedMetadata.value("mpris:length").toLongLong(), 0);
   const QVariantMap m = client.metadata();
   EXPECT_GT(m.value("mpris:length").toLongLong(), 2000000);
   EXPECT_EQ(m.value("xesam:title"), QVariant(QFileInfo(*file).fileName()));
