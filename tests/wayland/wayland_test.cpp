@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program as a native Wayland client (Qt's wayland platform under a
 // headless weston): the window shows, a song plays through the real engine,
-// a dialog and a message box come up as windows of their own, and the
+// a dialog and a message box come up as windows of their own, the strips the
+// sing-along view's wipe puts straight into the window's buffer add up to the
+// picture the view paints whole, and the
 // compositor's close (the close box) ends the real program with status 0
 // after its files are written.
 //
@@ -22,12 +24,16 @@
 #include "ui/controlnames.h"
 #include "ui/mainwindow.h"
 #include "ui/playerbox.h"
+#include "ui/singview.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QBackingStore>
+#include <QCheckBox>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -96,6 +102,7 @@ class WaylandTest : public QObject {
   void aSongPlaysInAnExposedWindow();
   void aDialogAndAMessageBoxComeUp();
   void aVideoFrameIsDrawn();
+  void theSungStripsInTheBufferMakeTheWholePicture();
   void theCloseBoxEndsTheProgramWithItsFilesWritten();
   void aSecondStartHandsItsFileOverTheBus();
 
@@ -155,6 +162,45 @@ void WaylandTest::aVideoFrameIsDrawn() {
   p.s().selectedTrack.set(0);
   click(p, control::kPlay);
   QVERIFY(runUntil([&] { return box->framesShown() >= 3 && box->pictureOnScreen(); }));
+}
+
+// The wipe's steps write their strips into the buffer the window hands the
+// compositor, without a paint event; with the window's decorations drawn by
+// the client, the strips must still land on the view.
+void WaylandTest::theSungStripsInTheBufferMakeTheWholePicture() {
+  Watchdog watchdog;
+  const QString song = wd_.file(QStringLiteral("sung.wav"));
+  QVERIFY(QFile::copy(song_, song));
+  QVERIFY(writeBytes(song + ".krk1", "1\r\n3\r\n"));
+  QVERIFY(writeBytes(song + ".krk2", "the first line of the song\r\nthe second line\r\n"));
+  QVERIFY(writeBytes(song + ".krk3", "100\r\n300\r\n"));
+  WindowProgram p(true);
+  QVERIFY(runUntil([&] { return exposed(p.window.get()); }));
+  p.s().lrcBesideSongs = false;
+  addTrack(p, song);
+  QTest::mouseClick(p.child<QCheckBox>(control::kKaraoke), Qt::LeftButton);
+  p.s().clickToPlay = true;
+  p.s().selectedTrack.set(0);  // plays with its cues
+  SingView* view = nullptr;
+  for (auto* v : p.window->findChildren<SingView*>())
+    if (v->window() == p.window.get()) view = v;
+  QVERIFY(view);
+  QVERIFY(runUntil([&] { return p.engine.getPosition().value_or(0) > 2.0; }));
+  // The headless compositor has no keyboard to give the window: the menu's Pause.
+  p.window->findChild<QAction*>(control::kMenuPause)->trigger();
+  QVERIFY(runUntil([&] { return p.engine.getPlayState() == PlayState::Paused && !view->wipeRunning(); }));
+  QVERIFY(view->wipeSteps() > 0);
+  QTest::qWait(50);  // the paused frame is shown
+
+  QBackingStore* store = p.window->backingStore();
+  QVERIFY(store && store->paintDevice() && store->paintDevice()->devType() == QInternal::Image);
+  const auto* buffer = static_cast<const QImage*>(store->paintDevice());
+  const QPoint at = view->mapTo(p.window.get(), QPoint(0, 0)) * buffer->devicePixelRatio();
+  const QImage inBuffer =
+      buffer->copy(QRect(at, view->size() * buffer->devicePixelRatio())).convertToFormat(QImage::Format_RGB32);
+  const QImage whole = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(inBuffer.size(), whole.size());
+  QVERIFY2(inBuffer == whole, "the window's buffer differs from the view's own picture");
 }
 
 void WaylandTest::theCloseBoxEndsTheProgramWithItsFilesWritten() {
